@@ -1,0 +1,31 @@
+// Key decoding: the bytes a terminal sends for one key press, turned into the key codes the
+// screens act on (a console getch's codes). Pure: it works on a byte string.
+#pragma once
+
+#include <string_view>
+
+#include "console/codepage.h"
+
+// Codes callers compare against.
+inline constexpr int key_enter = 13;
+inline constexpr int key_esc = 27;
+inline constexpr int key_up = 72;
+inline constexpr int key_left = 75;
+inline constexpr int key_right = 77;
+inline constexpr int key_down = 80;
+inline constexpr int key_prefix = 224; // first code of arrows and the editing keys
+inline constexpr int key_fprefix = 0;  // first code of F1..F10 and of unknown sequences
+
+// One decoded key: `used` bytes of the input make it, and it gives `count` codes (1 or 2).
+// `used` == 0 means the bytes so far are the start of a longer key and more are needed.
+struct keycode {
+    int used = 0;
+    int count = 0;
+    int codes[2] = {0, 0};
+};
+
+// Decodes the key at the head of `in`. `settled` says that no further byte is coming soon
+// (the lone-ESC timeout passed, or input ended), so an unfinished sequence is decided with
+// what is there: a lone ESC gives 27, a cut-off sequence is consumed whole and gives 0.
+// `in` must not be empty.
+keycode keydecode(std::string_view in, coding c, bool settled);

@@ -1,0 +1,33 @@
+// Files replaced whole: a temporary file of a fresh name in the same directory is written,
+// synced and renamed over the target, so the old file stays intact until the new one is
+// complete.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct savefile {
+    std::string target; // the file being replaced, such as "db.dat"
+    std::string temp;   // the temporary file while it is open
+    int fd = -1;
+    bool failed = false; // a step went wrong; commit then refuses
+};
+
+// Starts replacing `target`: refuses a target that exists but is not writable for the user,
+// creates the temporary file and registers it with the console for clean-up. False on
+// failure (nothing was created).
+bool savebegin(savefile& f, const std::string& target);
+
+// Appends bytes; false (and `failed` set) when the write fails.
+bool savewrite(savefile& f, std::string_view bytes);
+
+// Syncs the temporary file, gives it the old file's permission bits (or 0666 less the umask
+// for a new file), renames it over the target and syncs the directory. False on any failure;
+// the temporary file is then removed and the target left as it was.
+bool savecommit(savefile& f);
+
+// Drops an unfinished temporary file; the target stays as it was.
+void savedrop(savefile& f);
+
+// The whole of savebegin, savewrite and savecommit for bytes already at hand.
+bool savewhole(const std::string& target, std::string_view bytes);

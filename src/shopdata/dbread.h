@@ -1,0 +1,32 @@
+// Reading db.dat: whitespace-separated words, shop by shop, each shop ending with "***".
+// A file that breaks that form is refused as a whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shopdata/records.h"
+
+// A price word: wholly a finite decimal number in the C form (optional sign, digits,
+// optional point and fraction, optional exponent), whatever the locale. False otherwise.
+bool isprice(std::string_view word, double& value);
+
+// A shop number word: wholly a decimal integer, optional sign, that fits 32 bits.
+bool isshopno(std::string_view word, std::int32_t& value);
+
+// True when db.dat holds no shop to read: no word at all, or its first word runs to the very
+// end of the file.
+bool dbempty(std::string_view bytes);
+
+// Why a file was refused: the 1-based line of db.dat and what is wrong there, as a
+// Windows-1251 message.
+struct dbfault {
+    int line = 0;
+    std::string what;
+};
+
+// Reads all shops of `bytes` onto `sshop` in file order and their products into `offers`
+// (whose count starts at 0). On a break of the read form nothing stays loaded: `sshop` is
+// emptied, `offers.count` is 0, and `fault` tells why; the result is then false.
+bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault);

@@ -1,0 +1,57 @@
+// The records the analysis works on: shops with their products, the flat list of offers, and
+// the shop stack. Text fields are NUL-terminated Windows-1251 bytes in fixed rooms, the NUL
+// included; putfield is the only way words get into them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <stack>
+#include <string_view>
+
+inline constexpr int shop_products = 20; // products one shop can hold
+inline constexpr int offers_max = 50;    // products one load can hold in all
+
+struct product {
+    std::array<char, 56> name{}; // product name, one word
+    double price = 0;            // the shop's price for it
+    std::array<char, 16> date{}; // day.month.year as stored; nothing reads it
+};
+
+struct shop {
+    std::int32_t number = 0;       // the shop's number as stored in db.dat
+    std::array<char, 30> city{};   // address: city
+    std::array<char, 30> street{}; // address: street
+    std::array<char, 16> house{};  // address: house, letters allowed
+    std::int32_t count = 0;        // products held, 0..20
+    std::array<product, shop_products> items{}; // the first `count` are meaningful
+};
+
+struct offer {
+    std::int32_t shopno = 0;     // number of the shop that holds the product
+    std::array<char, 52> name{}; // the product's name
+    double price = 0;            // the shop's price for it
+};
+
+// `offers`: the products of one load, in file order.
+struct offerlist {
+    std::array<offer, offers_max> at{};
+    int count = 0;
+};
+
+// `sshop`: whole shop copies, the last one loaded on top.
+using shopstack = std::stack<shop>;
+
+// Copies `word` and its NUL into `field`; false (field untouched) when it does not fit.
+template <std::size_t N> bool putfield(std::array<char, N>& field, std::string_view word) {
+    if (word.size() >= N)
+        return false;
+    std::memcpy(field.data(), word.data(), word.size());
+    field[word.size()] = 0;
+    return true;
+}
+
+// The text held in a field, up to its NUL.
+template <std::size_t N> std::string_view fieldtext(const std::array<char, N>& field) {
+    return {field.data(), strnlen(field.data(), N)};
+}

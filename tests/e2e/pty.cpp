@@ -1,0 +1,281 @@
+#include "e2e/pty.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
+
+long long nowms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string iconvert(std::string_view in, const char* from, const char* to) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1)
+        throw std::runtime_error("iconv_open");
+    std::string out(in.size() * 4 + 16, '\0');
+    char* ip = const_cast<char*>(in.data());
+    size_t il = in.size();
+    char* op = out.data();
+    size_t ol = out.size();
+    while (il > 0) {
+        if (iconv(cd, &ip, &il, &op, &ol) == (size_t)-1) {
+            if (ol == 0)
+                break;
+            // A byte with no counterpart: mark it and go on.
+            *op++ = '?';
+            --ol;
+            ++ip;
+            --il;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+} // namespace
+
+std::string toutf8(std::string_view bytes, const char* enc) {
+    return iconvert(bytes, enc, "UTF-8");
+}
+std::string fromutf8(std::string_view utf8, const char* enc) {
+    return iconvert(utf8, "UTF-8", enc);
+}
+
+std::string rulocale(const std::string& charmap) {
+    std::string name = "ru_RU." + charmap;
+    std::string path = std::string(LOCALE_DIR) + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        std::string cmd = "mkdir -p '" LOCALE_DIR "' && localedef -i ru_RU -f " + charmap +
+                          " '" + path + "' >/dev/null 2>&1";
+        int rc = std::system(cmd.c_str());
+        (void)rc;
+    }
+    return name;
+}
+
+ptyrun::ptyrun(const ptyopts& o) {
+    if (o.dir.empty()) {
+        char tmpl[] = "/tmp/shopprice-e2e-XXXXXX";
+        if (!mkdtemp(tmpl))
+            throw std::runtime_error("mkdtemp");
+        dir_ = tmpl;
+        owndir_ = true;
+    } else {
+        dir_ = o.dir;
+    }
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(o.rows);
+    ws.ws_col = static_cast<unsigned short>(o.cols);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+        throw std::runtime_error("openpty");
+    int pipefd[2] = {-1, -1};
+    if (o.pipein && pipe(pipefd) != 0)
+        throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(o.pipein ? pipefd[0] : slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        if (o.pipein) {
+            close(pipefd[0]);
+            close(pipefd[1]);
+        }
+        close(master_);
+        if (slave_ > 2)
+            close(slave_);
+        if (chdir(dir_.c_str()) != 0)
+            _exit(126);
+        clearenv();
+        setenv("PATH", "/usr/bin:/bin", 1);
+        setenv("TERM", "xterm", 1);
+        setenv("LC_ALL", o.locale.c_str(), 1);
+        setenv("LOCPATH", LOCALE_DIR, 1);
+        // Locales not generated here come from the system.
+        if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) != 0)
+            unsetenv("LOCPATH");
+        signal(SIGINT, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
+        _exit(127);
+    }
+    if (o.pipein) {
+        close(pipefd[0]);
+        inpipe_ = pipefd[1];
+    }
+}
+
+ptyrun::~ptyrun() {
+    if (!done_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (inpipe_ >= 0)
+        close(inpipe_);
+    if (master_ >= 0)
+        close(master_);
+    if (slave_ >= 0)
+        close(slave_);
+    if (owndir_) {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        int rc = std::system(cmd.c_str());
+        (void)rc;
+    }
+}
+
+void ptyrun::send(std::string_view bytes) {
+    int fd = inpipe_ >= 0 ? inpipe_ : master_;
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0)
+            return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void ptyrun::closein() {
+    if (inpipe_ >= 0) {
+        close(inpipe_);
+        inpipe_ = -1;
+    }
+}
+
+bool ptyrun::pump(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0)
+        return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0)
+        return false;
+    out_.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+bool ptyrun::waitfor(std::string_view text, int ms) {
+    long long end = nowms() + ms;
+    for (;;) {
+        std::size_t at = out_.find(text, mark_);
+        if (at != std::string::npos) {
+            mark_ = at + text.size();
+            return true;
+        }
+        long long left = end - nowms();
+        if (left <= 0)
+            return false;
+        pump(static_cast<int>(left));
+    }
+}
+
+void ptyrun::settle(int quiet) {
+    while (pump(quiet)) {
+    }
+}
+
+std::string ptyrun::screen() const {
+    std::size_t at = out_.rfind(clearseq);
+    std::string s = at == std::string::npos ? out_ : out_.substr(at + clearseq.size());
+    std::string r;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+            continue;
+        r += s[i];
+    }
+    return r;
+}
+
+int ptyrun::clears() const {
+    int n = 0;
+    for (std::size_t at = out_.find(clearseq); at != std::string::npos;
+         at = out_.find(clearseq, at + 1))
+        ++n;
+    return n;
+}
+
+int ptyrun::waitexit(int ms) {
+    if (done_)
+        return status_;
+    long long end = nowms() + ms;
+    for (;;) {
+        int st = 0;
+        pid_t r = waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            done_ = true;
+            settle(50);
+            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            return status_;
+        }
+        if (nowms() >= end)
+            return -1;
+        pump(20);
+    }
+}
+
+bool ptyrun::running() { return waitexit(0) == -1; }
+
+void ptyrun::signal(int sig) { kill(pid_, sig); }
+
+termios ptyrun::attrs() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+void ptyrun::resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws); // the kernel sends SIGWINCH to the program
+}
+
+std::string ptyrun::readfile(const std::string& name) const {
+    std::ifstream f(path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool ptyrun::exists(const std::string& name) const {
+    struct stat st;
+    return lstat(path(name).c_str(), &st) == 0;
+}
+
+void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
+    std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> ptyrun::listdir() const {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir_.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}

@@ -1,0 +1,86 @@
+// A person at a terminal, for end-to-end tests: runs the real shopprice in a pseudo-terminal
+// in a fresh directory, types at it and reads what it shows.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ptyopts {
+    std::string locale = "C.UTF-8"; // LC_ALL of the program; ru_RU.* locales are generated
+    int rows = 24;
+    int cols = 80;
+    bool pipein = false;  // standard input a pipe instead of the terminal
+    std::string dir;      // run here instead of a fresh directory (kept afterwards)
+};
+
+class ptyrun {
+  public:
+    explicit ptyrun(const ptyopts& o = {});
+    ~ptyrun();
+    ptyrun(const ptyrun&) = delete;
+    ptyrun& operator=(const ptyrun&) = delete;
+
+    // Types bytes (to the terminal, or into the pipe with pipein).
+    void send(std::string_view bytes);
+    // Ends the input pipe (pipein only).
+    void closein();
+
+    // Waits until `text` (raw console bytes) appears in the output after the last mark; the
+    // mark then moves behind it. False after `ms` milliseconds without it.
+    bool waitfor(std::string_view text, int ms = 5000);
+    // Reads until the program has written nothing for `quiet` milliseconds.
+    void settle(int quiet = 150);
+    // Output since the last clear sequence, with the terminal's "\r\n" turned back to "\n".
+    std::string screen() const;
+    // All output so far, raw.
+    const std::string& output() const { return out_; }
+    // Count of clear sequences seen so far.
+    int clears() const;
+
+    // Waits for the program to end: its exit status, or 128 + signal when a signal ended it,
+    // or -1 when it is still running after `ms`.
+    int waitexit(int ms = 5000);
+    bool running();
+    void signal(int sig);
+
+    // The terminal's settings as the program left them (read through the terminal itself).
+    termios attrs() const;
+    void resize(int rows, int cols);
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string readfile(const std::string& name) const; // "" when missing
+    bool exists(const std::string& name) const;
+    void writefile(const std::string& name, std::string_view bytes) const;
+    std::vector<std::string> listdir() const;
+    const std::string& dir() const { return dir_; }
+    pid_t pid() const { return pid_; }
+
+  private:
+    bool pump(int ms); // reads what is there within ms; false on timeout or EOF
+    std::string dir_;
+    bool owndir_ = false;
+    int master_ = -1;
+    int slave_ = -1;
+    int inpipe_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    bool done_ = false;
+    std::string out_;
+    std::size_t mark_ = 0;
+};
+
+// Bytes in `enc` (an iconv name) as UTF-8, and back.
+std::string toutf8(std::string_view bytes, const char* enc);
+std::string fromutf8(std::string_view utf8, const char* enc);
+
+// Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
+// used by the program; returns its name, such as "ru_RU.CP1251".
+std::string rulocale(const std::string& charmap);
+
+// Arrow keys and the like as a terminal sends them.
+inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
+                                  k_left = "\x1b[D", k_enter = "\r";

@@ -1,0 +1,124 @@
+#include "console/slist.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace {
+
+// One item of an items text: the label up to its first ":", and the help text after it.
+struct sitem {
+    std::string_view label;
+    std::string_view help;
+    bool hashelp = false;
+};
+
+// The items of an items text, in order; what follows the last ";" is no item.
+std::vector<sitem> sparse(std::string_view items) {
+    std::vector<sitem> out;
+    std::size_t start = 0;
+    for (std::size_t end = items.find(';'); end != std::string_view::npos;
+         end = items.find(';', start)) {
+        std::string_view whole = items.substr(start, end - start);
+        sitem it;
+        std::size_t colon = whole.find(':');
+        if (colon == std::string_view::npos) {
+            it.label = whole;
+        } else {
+            it.label = whole.substr(0, colon);
+            it.help = whole.substr(colon + 1);
+            it.hashelp = true;
+        }
+        out.push_back(it);
+        start = end + 1;
+    }
+    return out;
+}
+
+int lines(std::string_view text) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void putitem(std::string& s, const sitem& it, bool marked) {
+    s += "\n\t\t";
+    if (marked) {
+        s += "<<";
+        s += it.label;
+        s += ">>";
+    } else {
+        s += "  ";
+        s += it.label;
+    }
+}
+
+// Stands for the items hidden above or below the window.
+constexpr std::string_view hidden = "\n\t\t  ...";
+
+} // namespace
+
+int slistcount(std::string_view items) {
+    return static_cast<int>(std::count(items.begin(), items.end(), ';'));
+}
+
+std::string slistscreen(std::string_view title, std::string_view items, int current, int rows) {
+    std::vector<sitem> list = sparse(items);
+    int n = static_cast<int>(list.size());
+    std::string s(title);
+    s += "\n";
+    if (n == 0)
+        return s;
+    current = std::clamp(current, 0, n - 1);
+    const sitem& mark = list[static_cast<std::size_t>(current)];
+
+    // Lines the screen needs besides the items: the title, the empty line, the help block.
+    int fixed = lines(title) + 1 + (mark.hashelp ? 2 + lines(mark.help) : 0);
+    int first = 0, count = n;
+    bool above = false, below = false;
+    if (rows > 0 && fixed + n > rows) {
+        // A window centred on the mark, as wide as the height allows with its markers.
+        int room = std::max(rows - fixed, 1);
+        for (count = std::min(room, n);; --count) {
+            first = std::clamp(current - (count - 1) / 2, 0, n - count);
+            above = first > 0;
+            below = first + count < n;
+            if (count + above + below <= room || count == 1)
+                break;
+        }
+        // A terminal too low for the markers still shows the mark.
+        if (count + above + below > room) {
+            above = above && count < room;
+            below = below && count + above < room;
+        }
+    }
+    if (above)
+        s += hidden;
+    for (int i = first; i < first + count; ++i)
+        putitem(s, list[static_cast<std::size_t>(i)], i == current);
+    if (below)
+        s += hidden;
+    if (mark.hashelp) {
+        s += "\n\n\n ";
+        s += mark.help;
+    }
+    return s;
+}
+
+int slist(std::string_view title, std::string_view items) {
+    int n = slistcount(items);
+    int current = 0;
+    for (;;) {
+        clrscr();
+        cyrout(slistscreen(title, items, current, conrows()));
+        int key = getkey(true);
+        if (key == key_enter)
+            return current + 1;
+        if (n == 0)
+            continue;
+        if (key == key_right || key == key_down)
+            current = (current + 1) % n;
+        else if (key == key_up || key == key_left)
+            current = (current + n - 1) % n;
+    }
+}

@@ -1,0 +1,24 @@
+#include "console/sshowq.h"
+
+#include "console/console.h"
+#include "console/keys.h"
+
+std::string_view sshowqline(int answer) {
+    // "Yes" and "no" keep their columns; only the marks move.
+    return answer != 0 ? " << Yes >>    no   \n" : "    Yes    << no >>\n\r";
+}
+
+int sshowq(std::string_view question) {
+    int answer = 1;
+    for (;;) {
+        clrscr();
+        cyrout(question);
+        rawout("\n");
+        rawout(sshowqline(answer));
+        int key = getkey(true);
+        if (key == key_enter)
+            return answer;
+        if (key == key_up || key == key_left || key == key_right || key == key_down)
+            answer = 1 - answer;
+    }
+}

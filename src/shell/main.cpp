@@ -1,0 +1,20 @@
+#include <exception>
+
+#include "console/codepage.h"
+#include "console/console.h"
+#include "shell/menu.h"
+
+int main() {
+    try {
+        coninit();
+        return mainloop();
+    } catch (...) {
+        // Nothing may escape to the user; the console puts the terminal back at exit.
+        try {
+            cyrout("\nВнутренняя ошибка, работа программы прервана\n"_w);
+            flushout();
+        } catch (...) {
+        }
+        return 1;
+    }
+}

@@ -1,0 +1,98 @@
+#include "shell/menu.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "analysis/pricerep.h"
+#include "analysis/showrep.h"
+#include "console/codepage.h"
+#include "console/console.h"
+#include "console/find.h"
+#include "console/slist.h"
+#include "shell/jobmsg.h"
+#include "shopdata/entry.h"
+#include "shopdata/loader.h"
+#include "shopdata/records.h"
+
+namespace {
+
+constexpr std::string_view items =
+    " выполнить программу :Этот пункт выполнит основную программу;"
+    " создать файл :С помощью этого пункта создаётся и заполняется исходный файл с данными;"
+    " просмотр задания :Просмотреть задание курсовой;"
+    " выход :Закончить работу программы;"_w;
+static_assert(items.size() == 230);
+
+// Menu item 1: db.dat onto the stack, the price report, the report viewer.
+void analysis(shopstack& sshop, offerlist& offers) {
+    clrscr();
+    if (find("db.dat") == 0) {
+        cyrout("Файл с данными не существуе\n"
+               "Для его создания воспользуйтесь пунктом меню создать файл"_w);
+    } else {
+        offers.count = 0;
+        loadshops(sshop, offers);
+        if (!sshop.empty())
+            pricerep(sshop, offers);
+        showrep();
+    }
+    rawout("\n\n\n");
+    conpause();
+}
+
+// Runs item `choice` of the menu; false after the exit item.
+bool runitem(int choice, shopstack& sshop, offerlist& offers) {
+    switch (choice) {
+    case 1:
+        analysis(sshop, offers);
+        return true;
+    case 2:
+        dataentry();
+        rawout("\n");
+        flushout();
+        conpause();
+        return true;
+    case 3:
+        jobmsg();
+        return true;
+    default:
+        rawout("\n");
+        conpause();
+        return false;
+    }
+}
+
+// A failure inside an item: the user is told, the stack is left empty, the menu follows.
+void itemfailed(shopstack& sshop, std::string_view why) {
+    sshop = shopstack{};
+    clrscr();
+    cyrout(why);
+    rawout("\n\n\n");
+    conpause();
+}
+
+} // namespace
+
+std::string_view menutitle() {
+    return "главное меню"_w;
+}
+
+std::string_view menuitems() {
+    return items;
+}
+
+int mainloop() {
+    shopstack sshop;
+    offerlist offers;
+    for (;;) {
+        int choice = slist(menutitle(), menuitems());
+        try {
+            if (!runitem(choice, sshop, offers))
+                return 0;
+        } catch (const std::bad_alloc&) {
+            itemfailed(sshop, "Не хватает памяти, действие прервано"_w);
+        } catch (const std::exception&) {
+            itemfailed(sshop, "Внутренняя ошибка, действие прервано"_w);
+        }
+    }
+}

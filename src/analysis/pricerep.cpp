@@ -1,0 +1,107 @@
+// The price report: the product menu, the average price of the chosen product over all its
+// offers, the threshold a tenth above it, and out.dat with every shop entry above that.
+#include "analysis/pricerep.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "console/codepage.h"
+#include "console/console.h"
+#include "console/savefile.h"
+#include "console/slist.h"
+
+std::string fmtg(double v) {
+    // to_chars works in the C forms whatever the locale, so a Russian locale's ","
+    // never reaches out.dat.
+    std::array<char, 32> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string menutext(const offerlist& offers) {
+    std::string text;
+    for (int i = 0; i < offers.count; ++i) {
+        std::string_view name = fieldtext(offers.at[i].name);
+        // A ";" would end the item early and shift every item after it.
+        for (char c : name)
+            text += c == ';' ? ',' : c;
+        text += ';';
+    }
+    return text;
+}
+
+// The two lines written for one product entry above the threshold.
+static std::string shopblock(const shop& s, double price, double excess) {
+    std::string b;
+    b += "номер магазина "_w;
+    b += std::to_string(s.number);
+    b += " находится по адресу: "_w;
+    b += " город "_w;
+    b += fieldtext(s.city);
+    b += " улица "_w;
+    b += fieldtext(s.street);
+    b += " дом номер "_w;
+    b += fieldtext(s.house);
+    b += " \n";
+    b += "цена продукта составляет "_w;
+    b += fmtg(price);
+    b += " и превышает среднюю цену по  магазинам на "_w;
+    b += fmtg(excess);
+    b += " \n";
+    return b;
+}
+
+std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop) {
+    std::int32_t matches = 0;
+    double sum = 0;
+    for (int i = 0; i < offers.count; ++i)
+        if (fieldtext(offers.at[i].name) == name) {
+            ++matches;
+            sum = sum + offers.at[i].price;
+        }
+    double average = sum / matches;
+    double tenth = average / 10;
+    // Not average * 1.1: that can differ in the last bit and list a shop exactly at the line.
+    double threshold = average + tenth;
+
+    std::string text;
+    text += "Данные магазины имеют в наличии товар "_w;
+    text += name;
+    text += " превышающий по цене среднюю "_w;
+    text += fmtg(average);
+    text += " по магазинам на 10%: \n"_w;
+
+    shop work; // the working shop: each top of the stack is copied here before the pop
+    while (!sshop.empty()) {
+        work = sshop.top();
+        sshop.pop();
+        for (int j = 0; j < work.count && j < shop_products; ++j) {
+            const product& p = work.items[j];
+            if (fieldtext(p.name) == name && p.price > threshold) {
+                double excess = p.price - average;
+                text += shopblock(work, p.price, excess);
+            }
+        }
+    }
+    return text;
+}
+
+void pricerep(shopstack& sshop, const offerlist& offers) {
+    if (offers.count == 0) {
+        while (!sshop.empty())
+            sshop.pop();
+        cyrout("в магазинах нет ни одного товара, выбирать не из чего\n"_w);
+        conpause();
+        return;
+    }
+    int p = slist("выберите товар"_w, menutext(offers));
+    // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
+    std::string name(fieldtext(offers.at[p - 1].name));
+    std::string text = reporttext(name, offers, sshop);
+    if (!savewhole("out.dat", text)) {
+        rawout("\n\n");
+        cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+        conpause();
+    }
+}

@@ -1,0 +1,50 @@
+// The report viewer: the words of out.dat in one run of text, each set off by a space.
+#include "analysis/showrep.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "console/codepage.h"
+#include "console/console.h"
+#include "console/find.h"
+#include "console/sshowq.h"
+
+// The whitespace of a word read in the C locale.
+static bool isblankbyte(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string showtext(std::string_view bytes) {
+    // One pass per word read, as a stream read loop runs: a pass that finds only whitespace
+    // up to the end still writes its space, and a word that runs to the very end stops the
+    // loop right after it.
+    std::string out;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < bytes.size() && isblankbyte(bytes[at]))
+            ++at;
+        out += ' ';
+        if (at == bytes.size())
+            return out;
+        std::size_t start = at;
+        while (at < bytes.size() && !isblankbyte(bytes[at]))
+            ++at;
+        out += bytes.substr(start, at - start);
+        if (at == bytes.size())
+            return out;
+    }
+}
+
+void showrep() {
+    if (!sshowq("вывести содержимое файла с результатами поиска?"_w))
+        return;
+    if (!find("out.dat")) {
+        cyrout("файл не существует"_w);
+        return;
+    }
+    std::ifstream in("out.dat", std::ios::binary);
+    if (!in)
+        return; // went away since the probe: nothing to show
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cyrout(showtext(bytes));
+}

@@ -1,0 +1,333 @@
+// The db.dat reader: good files and what they load, refused files and the line they name, and
+// the two number forms, also under a locale whose decimal point is ",".
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "console/codepage.h"
+#include "shopdata/dbread.h"
+
+using namespace std::literals;
+
+namespace {
+
+std::string str(std::string_view v) {
+    return std::string(v);
+}
+
+// What a load gives, top of the stack first: "number city street house count" per shop, then
+// "shopno name price" per offer.
+struct loaded {
+    bool ok = false;
+    std::vector<std::string> shops;
+    std::vector<std::string> offers;
+    dbfault fault;
+};
+
+loaded load(std::string_view bytes) {
+    shopstack sshop;
+    offerlist offers;
+    loaded r;
+    r.ok = dbparse(bytes, sshop, offers, r.fault);
+    for (; !sshop.empty(); sshop.pop()) {
+        const shop& s = sshop.top();
+        r.shops.push_back(std::to_string(s.number) + " " + str(fieldtext(s.city)) + " " +
+                          str(fieldtext(s.street)) + " " + str(fieldtext(s.house)) + " " +
+                          std::to_string(s.count));
+    }
+    for (int i = 0; i < offers.count; ++i) {
+        char price[32];
+        std::snprintf(price, sizeof price, "%g", offers.at[i].price);
+        r.offers.push_back(std::to_string(offers.at[i].shopno) + " " +
+                           str(fieldtext(offers.at[i].name)) + " " + price);
+    }
+    return r;
+}
+
+// The two shops of the worked example, as the data entry writes them.
+std::string example(std::string_view eol) {
+    std::string f;
+    for (std::string_view w : {""_w, "0"_w, "Тверь"_w, "Садовая"_w, "12а"_w, "хлеб"_w, "25.5"_w,
+                               "12.05.2005"_w, "молоко"_w, "40"_w, "13.05.2005"_w, "***"_w, "1"_w,
+                               "Тверь"_w, "Лесная"_w, "3"_w, "хлеб"_w, "31"_w, "14.05.2005"_w}) {
+        f += w;
+        f += eol;
+    }
+    return f + "***";
+}
+
+// One shop numbered `no` with `n` products named p0, p1, ...
+std::string shopof(int no, int n) {
+    std::string f = "\n" + std::to_string(no) + "\nc\ns\nh\n";
+    for (int i = 0; i < n; ++i)
+        f += "p" + std::to_string(i) + "\n1\n1.1.2005\n";
+    return f + "***";
+}
+
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+TEST(dbread, worked_example_fills_records) {
+    shopstack sshop;
+    offerlist offers;
+    offers.count = 7; // a load starts its offers afresh
+    dbfault fault;
+    ASSERT_TRUE(dbparse(example("\n"), sshop, offers, fault));
+    ASSERT_EQ(sshop.size(), 2u);
+    const shop& top = sshop.top();
+    EXPECT_EQ(top.number, 1);
+    EXPECT_EQ(fieldtext(top.city), "Тверь"_w);
+    EXPECT_EQ(fieldtext(top.street), "Лесная"_w);
+    EXPECT_EQ(fieldtext(top.house), "3"_w);
+    ASSERT_EQ(top.count, 1);
+    EXPECT_EQ(fieldtext(top.items[0].name), "хлеб"_w);
+    EXPECT_EQ(top.items[0].price, 31);
+    EXPECT_EQ(fieldtext(top.items[0].date), "14.05.2005");
+    sshop.pop();
+    const shop& under = sshop.top();
+    EXPECT_EQ(under.number, 0);
+    EXPECT_EQ(fieldtext(under.street), "Садовая"_w);
+    EXPECT_EQ(fieldtext(under.house), "12а"_w);
+    ASSERT_EQ(under.count, 2);
+    EXPECT_EQ(fieldtext(under.items[1].name), "молоко"_w);
+    EXPECT_EQ(under.items[1].price, 40);
+    EXPECT_EQ(fieldtext(under.items[1].date), "13.05.2005");
+
+    ASSERT_EQ(offers.count, 3);
+    const std::vector<std::pair<int, std::string>> want = {
+        {0, str("хлеб"_w)}, {0, str("молоко"_w)}, {1, str("хлеб"_w)}};
+    const double prices[] = {25.5, 40, 31};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(offers.at[i].shopno, want[i].first) << i;
+        EXPECT_EQ(fieldtext(offers.at[i].name), want[i].second) << i;
+        EXPECT_EQ(offers.at[i].price, prices[i]) << i;
+    }
+}
+
+TEST(dbread, good_files) {
+    const std::string name51 = repeat('n', 51);
+    struct kase {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> shops;
+        std::vector<std::string> offers;
+    };
+    const std::vector<std::string> exshops = {str("1 Тверь Лесная 3 1"_w),
+                                              str("0 Тверь Садовая 12а 2"_w)};
+    const std::vector<std::string> exoffers = {str("0 хлеб 25.5"_w), str("0 молоко 40"_w),
+                                               str("1 хлеб 31"_w)};
+    const kase cases[] = {
+        {"CRLF line ends", example("\r\n"), exshops, exoffers},
+        {"trailing whitespace", example("\n") + " \r\n\t\v\f\n\n", exshops, exoffers},
+        {"words on one line",
+         "0 a b c x 1 d *** 1 e f g ***",
+         {"1 e f g 0", "0 a b c 1"},
+         {"0 x 1"}},
+        {"shop without products", "\n5\nc\ns\nh\n***", {"5 c s h 0"}, {}},
+        {"numbers out of order",
+         "\n7\nc\ns\nh\n***\n3\nd\nt\ni\np\n2\nx\n***",
+         {"3 d t i 1", "7 c s h 0"},
+         {"3 p 2"}},
+        {"signed numbers",
+         "-12 c s h p -1.5e1 d *** +4 c s h ***",
+         {"4 c s h 0", "-12 c s h 1"},
+         {"-12 p -15"}},
+        {"a 51-byte name and full rooms",
+         "0 " + repeat('c', 29) + " " + repeat('s', 29) + " " + repeat('h', 15) + " " + name51 +
+             " 1 " + repeat('d', 15) + " ***",
+         {"0 " + repeat('c', 29) + " " + repeat('s', 29) + " " + repeat('h', 15) + " 1"},
+         {"0 " + name51 + " 1"}},
+        {"\"***\" as an address word", "0 *** *** *** ***", {"0 *** *** *** 0"}, {}},
+        {"20 products in a shop, 50 in the file",
+         shopof(0, 20) + shopof(1, 20) + shopof(2, 10),
+         {"2 c s h 10", "1 c s h 20", "0 c s h 20"},
+         {}},
+        {"only whitespace", " \n\r\n\t", {}, {}},
+    };
+    for (const kase& k : cases) {
+        loaded r = load(k.bytes);
+        EXPECT_TRUE(r.ok) << k.what << ": line " << r.fault.line;
+        EXPECT_EQ(r.shops, k.shops) << k.what;
+        if (!k.offers.empty()) {
+            EXPECT_EQ(r.offers, k.offers) << k.what;
+        }
+    }
+    EXPECT_EQ(load(shopof(0, 20) + shopof(1, 20) + shopof(2, 10)).offers.size(), 50u);
+}
+
+TEST(dbread, bad_files_are_refused_whole) {
+    const std::string good = example("\n"); // lines 1..20
+    struct kase {
+        const char* what;
+        std::string bytes;
+        int line;
+        std::string_view message;
+    };
+    const kase cases[] = {
+        {"shop number not a number", good + "\nx1\nc\ns\nh\n***", 21,
+         "номер магазина не целое число"_w},
+        {"shop number over 32 bits", "\n2147483648\nc\ns\nh\n***", 2,
+         "номер магазина не целое число"_w},
+        {"decimal comma in a price", "\n0\nc\ns\nh\np\n25,50\nd\n***", 7,
+         "цена не число (нужна запись вида 25.50)"_w},
+        {"price after CRLF lines", "\r\n0\r\nc\r\ns\r\nh\r\np\r\nnan\r\nd\r\n***", 7,
+         "цена не число (нужна запись вида 25.50)"_w},
+        {"cut short before its ***", good.substr(0, good.size() - 3), 19,
+         "магазин не закончен: файл кончается до \"***\""_w},
+        {"cut short in the address", good + "\n2\nc\n", 22,
+         "магазин не закончен: файл кончается до \"***\""_w},
+        {"cut short after a name", "0 c s h p", 1,
+         "магазин не закончен: файл кончается до \"***\""_w},
+        {"city of 30 bytes", "\n0\n" + repeat('c', 30) + "\ns\nh\n***", 3,
+         "название города длиннее 29 байт"_w},
+        {"street of 30 bytes", "\n0\nc\n" + repeat('s', 30) + "\nh\n***", 4,
+         "название улицы длиннее 29 байт"_w},
+        {"house of 16 bytes", "\n0\nc\ns\n" + repeat('h', 16) + "\n***", 5,
+         "номер дома длиннее 15 байт"_w},
+        {"name of 52 bytes", "\n0\nc\ns\nh\n" + repeat('n', 52) + "\n1\nd\n***", 6,
+         "название товара длиннее 51 байта"_w},
+        {"date of 16 bytes", "\n0\nc\ns\nh\np\n1\n" + repeat('d', 16) + "\n***", 8,
+         "дата длиннее 15 байт"_w},
+        // shop 0's product i is named on line 6 + 3i; shop 2 of this file begins on line 132
+        {"21 products in a shop", shopof(0, 21), 6 + 3 * 20, "в магазине больше 20 товаров"_w},
+        {"51 products in the file", shopof(0, 20) + shopof(1, 20) + shopof(2, 11), 136 + 3 * 10,
+         "в файле больше 50 товаров"_w},
+        {"NUL in a name", good + "\n2\nc\ns\nh\np\0q\n1\nd\n***"s, 25, "в файле нулевой байт"_w},
+        {"NUL as a shop's first byte", good + "\n\0"s, 21, "в файле нулевой байт"_w},
+    };
+    for (const kase& k : cases) {
+        shopstack sshop;
+        offerlist offers;
+        dbfault fault;
+        EXPECT_FALSE(dbparse(k.bytes, sshop, offers, fault)) << k.what;
+        EXPECT_TRUE(sshop.empty()) << k.what;
+        EXPECT_EQ(offers.count, 0) << k.what;
+        EXPECT_EQ(fault.line, k.line) << k.what;
+        EXPECT_EQ(fault.what, k.message) << k.what;
+    }
+}
+
+TEST(dbread, empty_files) {
+    struct kase {
+        std::string bytes;
+        bool empty;
+    };
+    const kase cases[] = {
+        {"", true},        {" \r\n\t ", true}, {"***", true},       {"\n\n***", true},
+        {"0", true},       {"***\n", false},   {"\n0\n***", false}, {example("\n"), false},
+        {"0 c s h", false}};
+    for (const kase& k : cases)
+        EXPECT_EQ(dbempty(k.bytes), k.empty) << '"' << k.bytes << '"';
+}
+
+struct numcase {
+    const char* word;
+    bool ok;
+    double value;
+};
+const numcase prices[] = {
+    {"25.5", true, 25.5}, {"25.50", true, 25.5}, {"40", true, 40},     {"+3", true, 3},
+    {"-2.5", true, -2.5}, {".5", true, 0.5},     {"5.", true, 5},      {"1e3", true, 1000},
+    {"1E-2", true, 0.01}, {"-.5e+1", true, -5},  {"0", true, 0},       {"25,50", false, 0},
+    {"nan", false, 0},    {"inf", false, 0},     {"-inf", false, 0},   {"+nan", false, 0},
+    {"1e999", false, 0},  {"0x10", false, 0},    {"12abc", false, 0},  {"", false, 0},
+    {"+", false, 0},      {"-", false, 0},       {".", false, 0},      {"+-1", false, 0},
+    {"++1", false, 0},    {"1e", false, 0},      {" 1", false, 0},     {"1 ", false, 0},
+    {"1.2.3", false, 0},  {"e5", false, 0},      {"1e-400", false, 0},
+};
+const numcase shopnos[] = {
+    {"0", true, 0},
+    {"7", true, 7},
+    {"-12", true, -12},
+    {"+4", true, 4},
+    {"007", true, 7},
+    {"2147483647", true, 2147483647},
+    {"-2147483648", true, -2147483648.0},
+    {"2147483648", false, 0},
+    {"-2147483649", false, 0},
+    {"1.0", false, 0},
+    {"1e2", false, 0},
+    {"0x10", false, 0},
+    {"+-1", false, 0},
+    {"", false, 0},
+    {"-", false, 0},
+    {"12abc", false, 0},
+    {"***", false, 0},
+};
+
+void checknumbers() {
+    for (const numcase& k : prices) {
+        double v = -99;
+        EXPECT_EQ(isprice(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(v, k.ok ? k.value : -99) << k.word; // untouched when refused
+    }
+    for (const numcase& k : shopnos) {
+        std::int32_t v = -99;
+        EXPECT_EQ(isshopno(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(v, k.ok ? k.value : -99) << k.word;
+    }
+}
+
+TEST(dbread, number_words) {
+    checknumbers();
+}
+
+// Compiles the ru_RU locale with UTF-8 into `where`; true when localedef succeeded.
+bool makelocale(const std::filesystem::path& where) {
+    std::string out = where.string();
+    const char* argv[] = {"localedef", "-i", "ru_RU", "-f", "UTF-8", out.c_str(), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "localedef", &fa, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A Russian locale writes "," as its decimal point; the reader must not follow it.
+TEST(dbread, number_words_under_russian_locale) {
+    namespace fs = std::filesystem;
+    const char* names[] = {"ru_RU.UTF-8", "ru_RU.utf8"};
+    const char* got = nullptr;
+    for (const char* n : names)
+        if (!got && std::setlocale(LC_ALL, n))
+            got = n;
+    fs::path dir;
+    if (!got) {
+        dir = fs::temp_directory_path() / ("dbread-locale-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        if (makelocale(dir / "ru_RU.UTF-8")) {
+            setenv("LOCPATH", dir.c_str(), 1);
+            got = std::setlocale(LC_ALL, "ru_RU.UTF-8");
+        }
+    }
+    if (!got) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no Russian locale could be made";
+    }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(std::atof("25,5"), 25.5); // the locale truly reads ","
+    checknumbers();
+    loaded r = load("0 c s h p 25.5 d *** 1 c s h q 25,50 d ***");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault.line, 1);
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    if (!dir.empty())
+        fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Conversions between the storage code page (Windows-1251) and the console's encoding.
+
+#include "console/codepage.h"
+
+#include <cctype>
+#include <unordered_map>
+
+namespace {
+
+// The upper half of a single-byte console encoding.
+const std::array<char32_t, 128>& upperof(coding c) {
+    switch (c) {
+    case coding::cp866:
+        return cp866_upper;
+    case coding::koi8r:
+        return koi8r_upper;
+    default:
+        return cp1251_upper;
+    }
+}
+
+// Code point to byte of each single-byte encoding, built once.
+struct reverse {
+    std::unordered_map<char32_t, unsigned char> map;
+    explicit reverse(const std::array<char32_t, 128>& upper) {
+        for (std::size_t k = 0; k < 128; ++k)
+            if (upper[k] != 0)
+                map.emplace(upper[k], static_cast<unsigned char>(0x80 + k));
+    }
+    // The byte of a code point, or -1 when the encoding has none.
+    int find(char32_t cp) const {
+        if (cp < 0x80)
+            return static_cast<int>(cp);
+        auto it = map.find(cp);
+        return it == map.end() ? -1 : it->second;
+    }
+};
+
+const reverse& reverseof(coding c) {
+    static const reverse r1251(cp1251_upper), r866(cp866_upper), rkoi(koi8r_upper);
+    switch (c) {
+    case coding::cp866:
+        return r866;
+    case coding::koi8r:
+        return rkoi;
+    default:
+        return r1251;
+    }
+}
+
+void pututf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+coding codingof(std::string_view codeset) {
+    std::string up;
+    for (char ch : codeset)
+        up += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (up == "IBM866" || up == "CP866" || up == "866")
+        return coding::cp866;
+    if (up == "KOI8-R" || up == "KOI8R")
+        return coding::koi8r;
+    if (up == "CP1251" || up == "WINDOWS-1251" || up == "WINDOWS1251")
+        return coding::cp1251;
+    return coding::utf8;
+}
+
+int utf8len(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+char32_t utf8decode(std::string_view s, std::size_t& used) {
+    constexpr char32_t bad = 0xFFFFFFFF;
+    int len = utf8len(static_cast<unsigned char>(s[0]));
+    if (len == 0) {
+        used = 1;
+        return bad;
+    }
+    char32_t cp = len == 1 ? static_cast<unsigned char>(s[0])
+                           : static_cast<unsigned char>(s[0]) & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if (static_cast<std::size_t>(k) >= s.size() ||
+            (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
+            used = static_cast<std::size_t>(k);
+            return bad;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    }
+    used = static_cast<std::size_t>(len);
+    // Overlong forms, surrogates and code points past Unicode are not characters.
+    static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return bad;
+    return cp;
+}
+
+int storagebyte(char32_t cp) {
+    return reverseof(coding::cp1251).find(cp);
+}
+
+std::string tocon(std::string_view storage, coding c) {
+    std::string out;
+    out.reserve(c == coding::utf8 ? storage.size() * 2 : storage.size());
+    for (char ch : storage) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += ch;
+            continue;
+        }
+        char32_t cp = cp1251_upper[b - 0x80];
+        if (cp == 0) {
+            out += '?';
+        } else if (c == coding::utf8) {
+            pututf8(out, cp);
+        } else {
+            int t = reverseof(c).find(cp);
+            out += t < 0 ? '?' : static_cast<char>(t);
+        }
+    }
+    return out;
+}
+
+bool fromcon(std::string_view console, coding c, std::string& storage) {
+    storage.clear();
+    storage.reserve(console.size());
+    for (std::size_t i = 0; i < console.size();) {
+        char32_t cp;
+        if (c == coding::utf8) {
+            std::size_t used = 0;
+            cp = utf8decode(console.substr(i), used);
+            i += used;
+            if (cp == 0xFFFFFFFF)
+                return false;
+        } else {
+            unsigned char b = static_cast<unsigned char>(console[i++]);
+            cp = b < 0x80 ? b : upperof(c)[b - 0x80];
+            if (cp == 0)
+                return false;
+        }
+        int t = storagebyte(cp);
+        if (t < 0)
+            return false;
+        storage += static_cast<char>(t);
+    }
+    return true;
+}

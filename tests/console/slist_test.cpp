@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/codepage.h"
+#include "console/slist.h"
+
+namespace {
+
+std::vector<std::string> splitlines(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    for (std::string line; std::getline(ss, line);)
+        out.push_back(line);
+    if (!s.empty() && s.back() == '\n')
+        out.push_back("");
+    return out;
+}
+
+// "товар01;товар02;...", with a help text on every item when `help` is set.
+std::string goods(int n, bool help) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+        s += "товар"_w;
+        s += (i < 10 ? "0" : "") + std::to_string(i);
+        if (help)
+            s += ":справка"_w;
+        s += ";";
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(slist, counts_every_semicolon_and_nothing_else) {
+    struct {
+        std::string_view items;
+        int count;
+    } cases[] = {
+        {"", 0},       {"без точки с запятой"_w, 0},
+        {"a;b;c;", 3}, {"a;b;хвост"_w, 2},
+        {";;", 2},     {"a:x:y;b:;", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slistcount(c.items), c.count) << c.items;
+}
+
+TEST(slist, renders_the_grammar_exactly) {
+    struct {
+        std::string_view items;
+        int current;
+        std::string_view screen;
+    } cases[] = {
+        // Items without help: no help block and nothing after the last item.
+        {"один;два;"_w, 0, "T\n\n\t\t<<один>>\n\t\t  два"_w},
+        {"один;два;"_w, 1, "T\n\n\t\t  один\n\t\t<<два>>"_w},
+        // A leading ":" makes an empty label.
+        {":помощь;два;"_w, 0, "T\n\n\t\t<<>>\n\t\t  два\n\n\n помощь"_w},
+        {":помощь;два;"_w, 1, "T\n\n\t\t  \n\t\t<<два>>"_w},
+        // An empty help still writes its three line ends and the blank.
+        {"а:;б;"_w, 0, "T\n\n\t\t<<а>>\n\t\t  б\n\n\n "_w},
+        // A second ":" belongs to the help text; spaces stay as they are.
+        {" а :x: y ;б;"_w, 0, "T\n\n\t\t<< а >>\n\t\t  б\n\n\n x: y "_w},
+        // The help of an item that is not marked is never written.
+        {"а;б:помощь;"_w, 0, "T\n\n\t\t<<а>>\n\t\t  б"_w},
+        // Text after the last ";" is no item and never shown.
+        {"а;б;хвост:хвост"_w, 1, "T\n\n\t\t  а\n\t\t<<б>>"_w},
+        // No ";" at all: the title and its line end alone.
+        {"без точки с запятой"_w, 0, "T\n"},
+        {"", 0, "T\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(slistscreen("T", c.items, c.current, 0), c.screen) << c.items;
+        // A terminal tall enough changes nothing.
+        EXPECT_EQ(slistscreen("T", c.items, c.current, 24), c.screen) << c.items;
+    }
+}
+
+TEST(slist, holds_texts_of_any_length) {
+    std::string title(3000, 't'), label(3000, 'l'), help(3000, 'h');
+    std::string items = label + ":" + help + ";x;";
+    EXPECT_EQ(slistscreen(title, items, 0, 0),
+              title + "\n\n\t\t<<" + label + ">>\n\t\t  x\n\n\n " + help);
+}
+
+TEST(slist, exact_fit_shows_the_full_screen) {
+    // Title, empty line, 5 items, 3 lines of help: 10 lines.
+    std::string items = goods(5, true);
+    std::string full = slistscreen("T", items, 2, 0);
+    EXPECT_EQ(splitlines(full).size(), 10u);
+    EXPECT_EQ(slistscreen("T", items, 2, 10), full);
+    EXPECT_NE(slistscreen("T", items, 2, 9), full);
+}
+
+// A list taller than the terminal: every position of the mark, with and without help texts,
+// in several heights. The window fits, holds the mark, is contiguous, and has a marker line
+// exactly where items are hidden.
+TEST(slist, window_of_a_tall_list) {
+    const int n = 30;
+    for (bool help : {false, true}) {
+        std::string items = goods(n, help);
+        for (int rows : help ? std::vector<int>{8, 9, 10, 24} : std::vector<int>{5, 6, 7, 24}) {
+            for (int cur = 0; cur < n; ++cur) {
+                std::string screen = slistscreen("выберите товар"_w, items, cur, rows);
+                std::vector<std::string> lines = splitlines(screen);
+                SCOPED_TRACE("help " + std::to_string(help) + " rows " + std::to_string(rows) +
+                             " current " + std::to_string(cur));
+                ASSERT_LE(static_cast<int>(lines.size()), rows);
+                ASSERT_EQ(lines[0], "выберите товар"_w);
+                ASSERT_EQ(lines[1], "");
+                std::size_t end = lines.size() - (help ? 3 : 0);
+                if (help) {
+                    EXPECT_EQ(lines[end], "");
+                    EXPECT_EQ(lines[end + 1], "");
+                    EXPECT_EQ(lines[end + 2], " справка"_w);
+                }
+                bool above = lines[2] == "\t\t  ...";
+                bool below = lines[end - 1] == "\t\t  ...";
+                int first = -1, last = -1;
+                for (std::size_t i = 2 + above; i < end - below; ++i) {
+                    const std::string& l = lines[i];
+                    bool marked = l.starts_with("\t\t<<");
+                    int no = std::stoi(l.substr(l.size() - (marked ? 4 : 2), 2)) - 1;
+                    if (first < 0)
+                        first = no;
+                    else
+                        EXPECT_EQ(no, last + 1) << l;
+                    last = no;
+                    EXPECT_EQ(marked, no == cur) << l;
+                }
+                EXPECT_LE(first, cur);
+                EXPECT_GE(last, cur);
+                EXPECT_EQ(above, first > 0);
+                EXPECT_EQ(below, last < n - 1);
+                // A marker never stands for a single item: that item would fit in its place.
+                EXPECT_NE(first, 1);
+                EXPECT_NE(last, n - 2);
+                // The window uses the room it has.
+                EXPECT_EQ(static_cast<int>(lines.size()), rows);
+            }
+        }
+    }
+}
+
+TEST(slist, too_low_a_terminal_still_shows_the_mark) {
+    std::string items = goods(30, true);
+    std::string mark = "<<" + std::string("товар18>>"_w);
+    for (int rows : {1, 3, 5, 6, 7}) {
+        std::string screen = slistscreen("T", items, 17, rows);
+        EXPECT_NE(screen.find(mark), std::string::npos) << rows;
+        EXPECT_NE(screen.find(" справка"_w), std::string::npos) << rows;
+    }
+}

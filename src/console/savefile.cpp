@@ -1,0 +1,129 @@
+// Files replaced whole, through a temporary file in the target's directory.
+
+#include "console/savefile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/console.h"
+
+namespace {
+
+std::string dirof(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The permission bits the new file gets: the old file's, or what fopen would give a new one.
+mode_t modefor(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the rename itself durable.
+void syncdir(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+bool savebegin(savefile& f, const std::string& target) {
+    f = savefile{};
+    f.target = target;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        // A rename would get past a read-only file, and a directory is not a file to replace.
+        if (S_ISDIR(st.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    }
+    std::string name = target + ".tmpXXXXXX";
+    // An ending signal between creating the file and registering it would leave it behind.
+    sigset_t s, old;
+    sigemptyset(&s);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&s, sig);
+    sigprocmask(SIG_BLOCK, &s, &old);
+    int fd = mkstemp(name.data());
+    if (fd >= 0)
+        contemp(name.c_str());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd < 0)
+        return false;
+    f.fd = fd;
+    f.temp = name;
+    return true;
+}
+
+bool savewrite(savefile& f, std::string_view bytes) {
+    if (f.fd < 0 || f.failed) {
+        f.failed = true;
+        return false;
+    }
+    while (!bytes.empty()) {
+        ssize_t n = write(f.fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            f.failed = true;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool savecommit(savefile& f) {
+    if (f.fd < 0 || f.failed) {
+        savedrop(f);
+        return false;
+    }
+    bool ok = fsync(f.fd) == 0 && fchmod(f.fd, modefor(f.target)) == 0;
+    ok = close(f.fd) == 0 && ok;
+    f.fd = -1;
+    if (!ok || rename(f.temp.c_str(), f.target.c_str()) != 0) {
+        f.failed = true;
+        savedrop(f);
+        return false;
+    }
+    contemp(nullptr);
+    f.temp.clear();
+    syncdir(dirof(f.target));
+    return true;
+}
+
+void savedrop(savefile& f) {
+    if (f.fd >= 0) {
+        close(f.fd);
+        f.fd = -1;
+    }
+    if (!f.temp.empty()) {
+        unlink(f.temp.c_str());
+        f.temp.clear();
+    }
+    contemp(nullptr);
+}
+
+bool savewhole(const std::string& target, std::string_view bytes) {
+    savefile f;
+    if (!savebegin(f, target))
+        return false;
+    if (!savewrite(f, bytes)) {
+        savedrop(f);
+        return false;
+    }
+    return savecommit(f);
+}

@@ -86,6 +86,11 @@ std::string slistscreen(std::string_view title, std::string_view items, int curr
             if (count + above + below <= room || count == 1)
                 break;
         }
+        // A terminal too low for the markers still shows the mark.
+        if (count + above + below > room) {
+            above = above && count < room;
+            below = below && count + above < room;
+        }
         // A marker standing for one item alone gives its line to that item.
         if (above && first == 1) {
             above = false;
@@ -95,11 +100,6 @@ std::string slistscreen(std::string_view title, std::string_view items, int curr
         if (below && first + count == n - 1) {
             below = false;
             ++count;
-        }
-        // A terminal too low for the markers still shows the mark.
-        if (count + above + below > room) {
-            above = above && count < room;
-            below = below && count + above < room;
         }
     }
     if (above)

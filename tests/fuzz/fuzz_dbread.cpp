@@ -50,12 +50,16 @@ void check(bool ok, shopstack& sshop, const offerlist& offers, const dbfault& fa
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (dbempty(bytes))
-        return 0;
+    // The loader parses only what the probe does not call empty; parsing the rest too costs
+    // nothing and reaches more of the reader.
+    bool empty = dbempty(bytes);
     shopstack sshop;
     offerlist offers;
     dbfault fault;
     bool ok = dbparse(bytes, sshop, offers, fault);
+    // A file the probe calls empty holds at most one word: never a whole shop.
+    if (empty && !sshop.empty())
+        std::abort();
     check(ok, sshop, offers, fault);
     return 0;
 }

@@ -148,7 +148,8 @@ TEST(slist, window_of_a_tall_list) {
 TEST(slist, too_low_a_terminal_still_shows_the_mark) {
     // Title, empty line and help block take 5 lines: room for the mark, and then one more.
     std::string items = goods(30, true);
-    std::string mark = "<<" + std::string("товар18>>"_w);
+    std::string mark = "<<";
+    mark += "товар18>>"_w;
     for (int rows : {1, 3, 5, 6, 7}) {
         std::string screen = slistscreen("T", items, 17, rows);
         EXPECT_NE(screen.find(mark), std::string::npos) << rows;

@@ -118,8 +118,12 @@ ptyrun::ptyrun(const ptyopts& o) {
         // Locales not generated here come from the system.
         if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) != 0)
             unsetenv("LOCPATH");
-        signal(SIGINT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGPIPE, SIG_DFL);
+        // The program starts with no signal held back, as from a shell.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
         _exit(127);
     }

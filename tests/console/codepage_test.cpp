@@ -1,0 +1,108 @@
+// Code-page conversion checked against iconv, and the console encoding named by a codeset.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "console/codepage.h"
+
+namespace {
+
+struct console {
+    coding c;
+    const char* iconvname;
+};
+
+constexpr console consoles[] = {
+    {coding::utf8, "UTF-8"},
+    {coding::cp866, "IBM866"},
+    {coding::koi8r, "KOI8-R"},
+    {coding::cp1251, "CP1251"},
+};
+
+// A text through iconv; "?" when either side lacks one of its characters, `ok` false then.
+std::string viaiconv(std::string_view in, const char* from, const char* to, bool& ok) {
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, (iconv_t)-1) << from << " -> " << to;
+    std::string buf(in.size() * 4 + 4, '\0');
+    char* ip = const_cast<char*>(in.data());
+    size_t il = in.size();
+    char* op = buf.data();
+    size_t ol = buf.size();
+    ok = iconv(cd, &ip, &il, &op, &ol) != (size_t)-1 && il == 0;
+    iconv_close(cd);
+    buf.resize(buf.size() - ol);
+    return ok ? buf : "?";
+}
+
+TEST(Codepage, EveryStorageByteShowsAsIconvHasIt) {
+    for (const console& k : consoles) {
+        std::string all;
+        std::string expect;
+        for (int b = 0; b < 256; ++b) {
+            std::string one(1, static_cast<char>(b));
+            bool ok;
+            std::string want = viaiconv(one, "CP1251", k.iconvname, ok);
+            EXPECT_EQ(tocon(one, k.c), want) << k.iconvname << " byte " << b;
+            all += one;
+            expect += want;
+        }
+        // The whole upper half at once, as a screen of text would go.
+        EXPECT_EQ(tocon(all, k.c), expect) << k.iconvname;
+    }
+}
+
+TEST(Codepage, TypedCyrillicComesBackAsWindows1251) {
+    std::string letters;
+    for (int b = 0xC0; b <= 0xFF; ++b)
+        letters += static_cast<char>(b);
+    letters += "\xA8\xB8 word 123"; // Ё ё and ASCII
+    for (const console& k : consoles) {
+        bool ok;
+        std::string typed = viaiconv(letters, "CP1251", k.iconvname, ok);
+        ASSERT_TRUE(ok) << k.iconvname;
+        std::string stored = "junk";
+        EXPECT_TRUE(fromcon(typed, k.c, stored)) << k.iconvname;
+        EXPECT_EQ(stored, letters) << k.iconvname;
+    }
+}
+
+TEST(Codepage, TypedWordsWithoutWindows1251FormAreRefused) {
+    struct {
+        coding c;
+        std::string typed;
+    } cases[] = {
+        {coding::utf8, "\xE2\x94\x80"}, // a box line
+        {coding::utf8, "\xE4\xB8\xAD"}, // a CJK character
+        {coding::utf8, "\xD0"},         // cut off
+        {coding::utf8, "\xD0\x41"},     // lead byte without its continuation
+        {coding::utf8, "\x80"},         // lone continuation byte
+        {coding::utf8, "\xC0\xB0"},     // overlong "0"
+        {coding::utf8, "\xED\xA0\x80"}, // surrogate
+        {coding::cp866, "\xB3"},        // box line
+        {coding::koi8r, "\x80"},        // box line
+        {coding::cp1251, "\x98"},       // undefined in Windows-1251
+    };
+    for (const auto& k : cases) {
+        std::string stored;
+        EXPECT_FALSE(fromcon("ok" + k.typed, k.c, stored)) << static_cast<int>(k.c);
+    }
+}
+
+TEST(Codepage, LocaleCodesetsNameTheirConsole) {
+    struct {
+        const char* codeset;
+        coding c;
+    } cases[] = {
+        {"UTF-8", coding::utf8},          {"utf8", coding::utf8},
+        {"ANSI_X3.4-1968", coding::utf8}, {"ISO-8859-5", coding::utf8},
+        {"IBM866", coding::cp866},        {"cp866", coding::cp866},
+        {"866", coding::cp866},           {"KOI8-R", coding::koi8r},
+        {"koi8-r", coding::koi8r},        {"CP1251", coding::cp1251},
+        {"windows-1251", coding::cp1251},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(codingof(k.codeset), k.c) << k.codeset;
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Key decoding from the bytes terminals send.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace {
+
+// Decodes all of `in` the way a key read does, the input settled at its end; every byte
+// must belong to exactly one key.
+std::vector<int> codes(std::string_view in, coding c = coding::utf8) {
+    std::vector<int> r;
+    while (!in.empty()) {
+        keycode k = keydecode(in, c, true);
+        EXPECT_GT(k.used, 0) << "settled input must decide";
+        if (k.used <= 0)
+            break;
+        for (int i = 0; i < k.count; ++i)
+            r.push_back(k.codes[i]);
+        in.remove_prefix(static_cast<std::size_t>(k.used));
+    }
+    return r;
+}
+
+using v = std::vector<int>;
+
+TEST(Keys, SequencesGiveTheirCodesAndNothingLeaks) {
+    struct {
+        std::string in;
+        v want;
+    } cases[] = {
+        {"\x1b[A", {224, 72}},
+        {"\x1bOA", {224, 72}},
+        {"\x1b[B", {224, 80}},
+        {"\x1bOB", {224, 80}},
+        {"\x1b[C", {224, 77}},
+        {"\x1bOC", {224, 77}},
+        {"\x1b[D", {224, 75}},
+        {"\x1bOD", {224, 75}},
+        {"\x1b[1;5A", {224, 72}},
+        {"\x1b[1;2D", {224, 75}},
+        {"\x1b[H", {224, 71}},
+        {"\x1bOH", {224, 71}},
+        {"\x1b[1~", {224, 71}},
+        {"\x1b[F", {224, 79}},
+        {"\x1b[4~", {224, 79}},
+        {"\x1b[5~", {224, 73}},
+        {"\x1b[6~", {224, 81}},
+        {"\x1b[6;5~", {224, 81}},
+        {"\x1b[2~", {224, 82}},
+        {"\x1b[3~", {224, 83}},
+        {"\x1bOP", {0, 59}},
+        {"\x1b[11~", {0, 59}},
+        {"\x1b[[A", {0, 59}},
+        {"\x1bOS", {0, 62}},
+        {"\x1b[15~", {0, 63}},
+        {"\x1b[17~", {0, 64}},
+        {"\x1b[21~", {0, 68}},
+        {"\x1b[[E", {0, 63}},
+        // Unknown sequences are one code 0, whole: F12, a mouse report, Alt+x, Alt+Я.
+        {"\x1b[24~", {0}},
+        {"\x1b[<0;12;5M", {0}},
+        {"\x1bx", {0}},
+        {"\x1b\xD0\xAF", {0}},
+        {"\x1b\x1b[A", {0}},
+        {"\x1b[1;5Z", {0}},
+        // Cut off by a byte that cannot continue it: the byte is a key of its own.
+        {"\x1b[12\r", {0, 13}},
+        // Plain keys, several in a row.
+        {"\r\n", {13, 13}},
+        {"HKMP", {72, 75, 77, 80}},
+        {"\x1b", {27}},
+        {"\x1b[A\x1bOP q", {224, 72, 0, 59, ' ', 'q'}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(codes(k.in), k.want) << testing::PrintToString(k.in);
+}
+
+TEST(Keys, LettersAreOneKeyWithTheirWindows1251Code) {
+    struct {
+        std::string in;
+        coding c;
+        v want;
+    } cases[] = {
+        {"\xD0\xAF\xD1\x91", coding::utf8, {0xDF, 0xB8}}, // Я ё
+        {"\xE2\x94\x80", coding::utf8, {'?'}},            // no Windows-1251 form
+        {"\xFF", coding::utf8, {'?'}},                    // not UTF-8
+        {"\xD0"
+         "A",
+         coding::utf8,
+         {'?', 'A'}}, // lead byte cut off
+        {"\x9F\xF1", coding::cp866, {0xDF, 0xB8}},
+        {"\xF1\xA3", coding::koi8r, {0xDF, 0xB8}},
+        {"\xDF\xB8", coding::cp1251, {0xDF, 0xB8}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(codes(k.in, k.c), k.want) << testing::PrintToString(k.in);
+}
+
+TEST(Keys, UnfinishedInputWaitsForMoreUntilSettled) {
+    for (std::string in : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xD0", "\xE2\x94"}) {
+        EXPECT_EQ(keydecode(in, coding::utf8, false).used, 0) << testing::PrintToString(in);
+        keycode k = keydecode(in, coding::utf8, true);
+        EXPECT_EQ(k.used, static_cast<int>(in.size())) << testing::PrintToString(in);
+        EXPECT_EQ(k.count, 1);
+    }
+    EXPECT_EQ(keydecode("\x1b", coding::utf8, true).codes[0], 27);
+    // A complete key decides at once, whatever follows.
+    keycode k = keydecode("\x1b[Ax", coding::utf8, false);
+    EXPECT_EQ(k.used, 3);
+    EXPECT_EQ(k.count, 2);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Replacing a file whole, and the file-exists probe, in a scratch directory.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/find.h"
+#include "console/savefile.h"
+
+namespace {
+
+class Savefile : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/shopprice-save-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::string cmd = "chmod -R u+rwx '" + dir + "' && rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream f(at(name), std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    mode_t modeof(const std::string& name) const {
+        struct stat st;
+        return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    // The names in the directory: a temporary file left behind shows here.
+    std::vector<std::string> names() const {
+        std::vector<std::string> r;
+        DIR* d = opendir(dir.c_str());
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                r.push_back(e->d_name);
+        closedir(d);
+        return r;
+    }
+    std::string dir;
+};
+
+using names_t = std::vector<std::string>;
+
+TEST_F(Savefile, ReplacingKeepsTheOldPermissionBits) {
+    put("db.dat", "old contents", 0640);
+    EXPECT_TRUE(savewhole(at("db.dat"), std::string("new\0bytes\xC0\n", 11)));
+    EXPECT_EQ(get("db.dat"), std::string("new\0bytes\xC0\n", 11));
+    EXPECT_EQ(modeof("db.dat"), 0640u);
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
+TEST_F(Savefile, NewFileGetsWhatTheUmaskAllows) {
+    for (mode_t mask : {022, 077, 002}) {
+        mode_t was = umask(mask);
+        EXPECT_TRUE(savewhole(at("out.dat"), "report\n"));
+        umask(was);
+        EXPECT_EQ(modeof("out.dat"), 0666 & ~mask) << mask;
+        ASSERT_EQ(unlink(at("out.dat").c_str()), 0);
+    }
+    EXPECT_EQ(names(), names_t{});
+}
+
+TEST_F(Savefile, ADirectoryIsNotReplaced) {
+    ASSERT_EQ(mkdir(at("db.dat").c_str(), 0755), 0);
+    EXPECT_FALSE(savewhole(at("db.dat"), "data"));
+    struct stat st;
+    ASSERT_EQ(stat(at("db.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
+// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests run as root
+// (root may write any file, so the refusals would not show). Returns what `step` returned.
+template <class F> bool asuser(F step) {
+    if (geteuid() != 0)
+        return step();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(step() ? 1 : 0);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) < 2) << "could not become nobody";
+    return WIFEXITED(st) && WEXITSTATUS(st) == 1;
+}
+
+TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    put("db.dat", "precious", 0444);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(at("db.dat").c_str(), 65534, 65534), 0);
+    }
+    EXPECT_FALSE(asuser([&] { return savewhole(at("db.dat"), "data"); }));
+    EXPECT_EQ(get("db.dat"), "precious");
+    EXPECT_EQ(names(), names_t{"db.dat"});
+    // A directory where no file can be created fails the same way, leaving nothing.
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_FALSE(asuser([&] { return savewhole(at("new.dat"), "data"); }));
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
+TEST_F(Savefile, UntilCommittedTheOldFileStays) {
+    put("db.dat", "old", 0644);
+    savefile f;
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    EXPECT_TRUE(savewrite(f, "half of the new"));
+    EXPECT_EQ(get("db.dat"), "old");
+    EXPECT_EQ(names().size(), 2u);
+    savedrop(f);
+    EXPECT_EQ(get("db.dat"), "old");
+    EXPECT_EQ(names(), names_t{"db.dat"});
+    // A failed step makes the commit refuse and clean up.
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    f.failed = true;
+    EXPECT_FALSE(savewrite(f, "more"));
+    EXPECT_FALSE(savecommit(f));
+    EXPECT_EQ(get("db.dat"), "old");
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
+TEST_F(Savefile, FindOpensOnlyReadableFiles) {
+    put("file", "x", 0644);
+    ASSERT_EQ(mkdir(at("dir").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0); // must not hang the probe
+    EXPECT_EQ(find(at("file").c_str()), 1);
+    EXPECT_EQ(find(at("fifo").c_str()), 1);
+    EXPECT_EQ(find(at("dir").c_str()), 0);
+    EXPECT_EQ(find(at("missing").c_str()), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    put("locked", "x", 0200);
+    EXPECT_FALSE(asuser([&] { return find(at("locked").c_str()) == 1; }));
+    EXPECT_TRUE(asuser([&] { return find(at("file").c_str()) == 1; }));
+    EXPECT_EQ(get("file"), "x");
+}
+
+} // namespace

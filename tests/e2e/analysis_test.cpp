@@ -82,7 +82,8 @@ bool viewer(ptyrun& t, std::string_view shown) {
     return t.waitfor(std::string(shown) + "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
-// The whole of item 1 on the two-shop file, хлеб chosen; returns out.dat.
+// The whole of item 1 on the two-shop file, хлеб chosen, up to the key that ends it; returns
+// out.dat.
 std::string twoshopsitem(ptyrun& t) {
     std::string none = "\x01";
     if (!startitem(t) || !sizereport(t, 2) || !t.waitfor("выберите товар") ||
@@ -93,8 +94,6 @@ std::string twoshopsitem(ptyrun& t) {
     if (!viewer(t, words(twoshopsreport)))
         return none;
     t.send(" ");
-    if (!t.waitfor("главное меню"))
-        return none;
     return t.readfile("out.dat");
 }
 
@@ -112,6 +111,7 @@ TEST(AnalysisItem, WholeItemTwiceInARowInEitherLocale) {
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, (std::vector<std::string>{"db.dat", "out.dat"})) << locale;
         EXPECT_EQ(t.readfile("db.dat"), cp1251(twoshops)) << locale;
+        EXPECT_TRUE(t.waitfor("главное меню")) << locale;
     }
 }
 

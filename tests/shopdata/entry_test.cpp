@@ -9,6 +9,12 @@
 
 namespace {
 
+// A stored word as a string (made through a call: clang 14 crashes on a string built
+// directly from a _w text).
+std::string st(std::string_view storage) {
+    return std::string(storage);
+}
+
 std::string rep(std::string_view s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i)
@@ -23,14 +29,14 @@ struct wordcase {
 };
 
 TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
-    const std::string ya("я"_w); // one byte in Windows-1251, two in UTF-8
+    const std::string ya = st("я"_w); // one byte in Windows-1251, two in UTF-8
     const wordcase cases[] = {
-        {entryword::city, std::string("Тверь"_w), ""},
+        {entryword::city, st("Тверь"_w), ""},
         {entryword::city, rep(ya, 29), ""},
         {entryword::city, rep(ya, 30), "29"},
         {entryword::street, rep("s", 29), ""},
         {entryword::street, rep("s", 30), "29"},
-        {entryword::house, std::string("12а"_w), ""},
+        {entryword::house, st("12а"_w), ""},
         {entryword::house, rep("1", 15), ""},
         {entryword::house, rep("1", 16), "15"},
         {entryword::name, rep(ya, 51), ""},
@@ -44,12 +50,12 @@ TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::price, "1e3", ""},
         {entryword::price, "25,50", "25.50"},
         {entryword::price, "25.5р", "25.50"},
-        {entryword::price, std::string("цена"_w), "25.50"},
+        {entryword::price, st("цена"_w), "25.50"},
         {entryword::price, "1e999", "25.50"},
         {entryword::price, "inf", "25.50"},
         {entryword::price, "nan", "25.50"},
         {entryword::day, rep("1", 40), ""}, // the date is judged whole
-        {entryword::month, std::string("мая"_w), ""},
+        {entryword::month, st("мая"_w), ""},
         {entryword::year, "2005", ""},
     };
     for (const wordcase& c : cases) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/pty.h"
 
@@ -79,6 +80,20 @@ TEST(Terminal, EndOfInputEndsTheRunWithStatusOne) {
         t.closein();
         EXPECT_EQ(t.waitexit(), 1) << t.output();
         EXPECT_NE(t.output().find("Ввод закончился"), std::string::npos) << t.output();
+    }
+    // Input ending in the middle of filling db.dat: the old file stays, no temporary file.
+    {
+        ptyopts o;
+        o.pipein = true;
+        ptyrun t(o);
+        t.writefile("db.dat", "old");
+        // Item 2, Yes to filling, Yes to a shop, its city.
+        t.send(std::string(k_down) + "\r\r\rТверь\n");
+        ASSERT_TRUE(t.waitfor("улица"));
+        t.closein();
+        EXPECT_EQ(t.waitexit(), 1) << t.output();
+        EXPECT_EQ(t.readfile("db.dat"), "old");
+        EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     }
     // Keys from a pipe work like keys from the terminal.
     ptyopts o;

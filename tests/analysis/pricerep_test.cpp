@@ -85,13 +85,13 @@ fixture workedexample() {
 TEST(Report, WorkedExampleByteForByte) {
     fixture f = workedexample();
     std::string text = reporttext("хлеб"_w, f.offers, f.sshop);
-    std::string want = std::string(
+    std::string_view want =
         "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 30.6667 по "
         "магазинам на 10%: \n"
         "номер магазина 2 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
         "цена продукта составляет 36 и превышает среднюю цену по  магазинам на 5.33333 \n"
         "номер магазина 1 находится по адресу:  город Тверь улица Лесная дом номер 3 \n"
-        "цена продукта составляет 34 и превышает среднюю цену по  магазинам на 3.33333 \n"_w);
+        "цена продукта составляет 34 и превышает среднюю цену по  магазинам на 3.33333 \n"_w;
     EXPECT_EQ(text, want);
     EXPECT_TRUE(f.sshop.empty());
 }
@@ -148,8 +148,8 @@ TEST(Report, ShopHoldingTheProductTwice) {
     std::string text = reporttext("x", f.offers, f.sshop);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), header("x", "67"));
     EXPECT_EQ(pricelines(text), (std::vector<std::string>{"100 33", "100 33"}));
-    std::string block = std::string("номер магазина 5 находится по адресу:  город Тверь улица "
-                                    "Мира дом номер 7 \n"_w);
+    std::string_view block =
+        "номер магазина 5 находится по адресу:  город Тверь улица Мира дом номер 7 \n"_w;
     EXPECT_NE(text.find(block), std::string::npos);
     EXPECT_NE(text.find(block, text.find(block) + 1), std::string::npos);
 }
@@ -182,7 +182,7 @@ TEST(Report, GeneralNumberForm) {
 
 TEST(ProductMenu, EveryOfferInLoadOrderAndOneItemEach) {
     fixture f = workedexample();
-    EXPECT_EQ(menutext(f.offers), std::string("хлеб;молоко;хлеб;хлеб;"_w));
+    EXPECT_EQ(menutext(f.offers), "хлеб;молоко;хлеб;хлеб;"_w);
 
     // A ";" inside a name must not split it into two items; a ":" is left for the help text.
     fixture g;

@@ -32,9 +32,9 @@ TEST(Viewer, WordsEachAfterOneSpace) {
 }
 
 TEST(Viewer, HeaderOnlyReport) {
-    std::string report("Данные магазины имеют в наличии товар молоко превышающий по цене среднюю "
-                       "40 по магазинам на 10%: \n"_w);
-    EXPECT_EQ(showtext(report), " " + report.substr(0, report.size() - 2) + " ");
+    std::string_view report = "Данные магазины имеют в наличии товар молоко превышающий по цене "
+                              "среднюю 40 по магазинам на 10%: \n"_w;
+    EXPECT_EQ(showtext(report), " " + std::string(report.substr(0, report.size() - 2)) + " ");
     std::string shown = showtext(report);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), ' '), 17); // 16 words and the final space
 }

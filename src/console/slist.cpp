@@ -37,6 +37,7 @@ std::vector<sitem> sparse(std::string_view items) {
     return out;
 }
 
+// The screen lines a text takes, counted by its line ends.
 int lines(std::string_view text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }

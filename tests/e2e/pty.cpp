@@ -66,10 +66,17 @@ std::string rulocale(const std::string& charmap) {
     std::string path = std::string(LOCALE_DIR) + "/" + name;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-        std::string cmd = "mkdir -p '" LOCALE_DIR "' && localedef -i ru_RU -f " + charmap +
-                          " '" + path + "' >/dev/null 2>&1";
+        // Built aside and renamed into place, so a test running at the same time never
+        // sees a half-written locale.
+        std::string part = path + ".part" + std::to_string(getpid());
+        std::string cmd = "mkdir -p '" LOCALE_DIR "' && localedef -i ru_RU -f " + charmap + " '" +
+                          part + "' >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
         (void)rc;
+        if (rename(part.c_str(), path.c_str()) != 0) {
+            std::string rm = "rm -rf '" + part + "'";
+            rc = std::system(rm.c_str());
+        }
     }
     return name;
 }
@@ -239,9 +246,13 @@ int ptyrun::waitexit(int ms) {
     }
 }
 
-bool ptyrun::running() { return waitexit(0) == -1; }
+bool ptyrun::running() {
+    return waitexit(0) == -1;
+}
 
-void ptyrun::signal(int sig) { kill(pid_, sig); }
+void ptyrun::signal(int sig) {
+    kill(pid_, sig);
+}
 
 termios ptyrun::attrs() const {
     termios t{};

@@ -27,5 +27,6 @@ struct keycode {
 // Decodes the key at the head of `in`. `settled` says that no further byte is coming soon
 // (the lone-ESC timeout passed, or input ended), so an unfinished sequence is decided with
 // what is there: a lone ESC gives 27, a cut-off sequence is consumed whole and gives 0.
-// `in` must not be empty.
+// `in` must not be empty. A letter, however many bytes it takes in the console encoding, is
+// one key whose code is its Windows-1251 byte ('?' when it has none).
 keycode keydecode(std::string_view in, coding c, bool settled);

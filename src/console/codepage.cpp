@@ -128,7 +128,10 @@ std::string tocon(std::string_view storage, coding c) {
     for (char ch : storage) {
         unsigned char b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
-            out += ch;
+            // A control byte from a file (ESC above all) must not drive the terminal; the
+            // program's own texts use only these three.
+            bool control = (b < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') || b == 0x7F;
+            out += control ? '?' : ch;
             continue;
         }
         char32_t cp = cp1251_upper[b - 0x80];

@@ -57,7 +57,8 @@ enum class coding { utf8, cp866, koi8r, cp1251 };
 // codeset and any codeset the program does not know are taken as UTF-8.
 coding codingof(std::string_view codeset);
 
-// Storage (Windows-1251) to console. A character the console cannot show becomes "?".
+// Storage (Windows-1251) to console. A character the console cannot show becomes "?", and so
+// does a control byte other than tab, line feed and carriage return.
 std::string tocon(std::string_view storage, coding c);
 
 // Console to storage, for typed words. Returns false, leaving `storage` unspecified, when

@@ -262,6 +262,9 @@ bool takeline(std::string& line) {
     std::size_t e = cs.in.find_first_of("\r\n");
     if (e == std::string::npos)
         return false;
+    // A script's "\r\n" is one line end: its "\n" must not stay behind as an Enter key.
+    if (cs.in[e] == '\r' && e + 1 < cs.in.size() && cs.in[e + 1] == '\n')
+        ++e;
     line = cs.in.substr(0, e + 1);
     cs.in.erase(0, e + 1);
     return true;

@@ -144,7 +144,7 @@ bool enterproduct(filling& d) {
 
 // Takes one shop: its number line, its address, its products and its end mark.
 bool entershop(filling& d) {
-    if (!savewrite(d.f, "\n" + std::to_string(d.shops) + "\n"))
+    if (!savewrite(d.f, std::string("\n").append(std::to_string(d.shops)).append("\n")))
         return false;
     ++d.shops;
     cyrout(" адрес магазина \n"_w);

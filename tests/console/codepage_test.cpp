@@ -43,6 +43,9 @@ TEST(Codepage, EveryStorageByteShowsAsIconvHasIt) {
             std::string one(1, static_cast<char>(b));
             bool ok;
             std::string want = viaiconv(one, "CP1251", k.iconvname, ok);
+            // Control bytes other than tab and the line ends are shown as "?", never sent.
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
+                want.assign(1, '?');
             EXPECT_EQ(tocon(one, k.c), want) << k.iconvname << " byte " << b;
             all += one;
             expect += want;

@@ -25,7 +25,8 @@ std::string goods(int n, bool help) {
     std::string s;
     for (int i = 1; i <= n; ++i) {
         s += "товар"_w;
-        s += (i < 10 ? "0" : "") + std::to_string(i);
+        s += i < 10 ? "0" : "";
+        s += std::to_string(i);
         if (help)
             s += ":справка"_w;
         s += ";";

@@ -189,7 +189,7 @@ TEST(entry, refusedWordsAreAskedAgain) {
 // Fills in `n` products p<from>.. at one line each.
 bool products(user& u, int from, int n, std::string& file) {
     for (int i = from; i < from + n; ++i) {
-        std::string name = "p" + std::to_string(i);
+        std::string name = std::string("p").append(std::to_string(i));
         if (!u.answer(q_product, true) || !u.type("наименование ", name + " 1.5 1 2 2005"))
             return false;
         file += name + "\n1.5\n1.2.2005\n";
@@ -203,7 +203,9 @@ TEST(entry, aShopHoldsTwentyProductsAndTheFileFifty) {
     ASSERT_TRUE(u.startfill());
     std::string file;
     for (int s = 0; s < 2; ++s) {
-        file += "\n" + std::to_string(s) + "\nA\nB\n1\n";
+        file += "\n";
+        file += std::to_string(s);
+        file += "\nA\nB\n1\n";
         ASSERT_TRUE(u.shop("A", "B", "1") && products(u, s * 20, 20, file));
         ASSERT_TRUE(u.see("уже 20 продуктов") && u.see(pause));
         u.p.send("x");

@@ -95,6 +95,19 @@ TEST(Terminal, EndOfInputEndsTheRunWithStatusOne) {
         EXPECT_EQ(t.readfile("db.dat"), "old");
         EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     }
+    // Words from a script with "\r\n" line ends: each pair ends one word's line and is not
+    // taken for an Enter at the next question.
+    {
+        ptyopts o;
+        o.pipein = true;
+        ptyrun t(o);
+        t.send(std::string(k_down) + "\r\r\r\rТверь\r\nСадовая\r\n12а\r\n");
+        t.send(std::string(k_right) + "\r" + std::string(k_right) + "\rxx" + std::string(k_up) +
+               "\rx");
+        t.closein();
+        EXPECT_EQ(t.waitexit(), 0) << t.output();
+        EXPECT_EQ(t.readfile("db.dat"), fromutf8("\n0\nТверь\nСадовая\n12а\n***", "CP1251"));
+    }
     // Keys from a pipe work like keys from the terminal.
     ptyopts o;
     o.pipein = true;

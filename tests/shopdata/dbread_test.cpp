@@ -68,7 +68,7 @@ std::string example(std::string_view eol) {
 std::string shopof(int no, int n) {
     std::string f = "\n" + std::to_string(no) + "\nc\ns\nh\n";
     for (int i = 0; i < n; ++i)
-        f += "p" + std::to_string(i) + "\n1\n1.1.2005\n";
+        f += std::string("p").append(std::to_string(i)).append("\n1\n1.1.2005\n");
     return f + "***";
 }
 

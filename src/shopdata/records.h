@@ -19,11 +19,11 @@ struct product {
 };
 
 struct shop {
-    std::int32_t number = 0;       // the shop's number as stored in db.dat
-    std::array<char, 30> city{};   // address: city
-    std::array<char, 30> street{}; // address: street
-    std::array<char, 16> house{};  // address: house, letters allowed
-    std::int32_t count = 0;        // products held, 0..20
+    std::int32_t number = 0;                    // the shop's number as stored in db.dat
+    std::array<char, 30> city{};                // address: city
+    std::array<char, 30> street{};              // address: street
+    std::array<char, 16> house{};               // address: house, letters allowed
+    std::int32_t count = 0;                     // products held, 0..20
     std::array<product, shop_products> items{}; // the first `count` are meaningful
 };
 

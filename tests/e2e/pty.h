@@ -13,8 +13,8 @@ struct ptyopts {
     std::string locale = "C.UTF-8"; // LC_ALL of the program; ru_RU.* locales are generated
     int rows = 24;
     int cols = 80;
-    bool pipein = false;  // standard input a pipe instead of the terminal
-    std::string dir;      // run here instead of a fresh directory (kept afterwards)
+    bool pipein = false; // standard input a pipe instead of the terminal
+    std::string dir;     // run here instead of a fresh directory (kept afterwards)
 };
 
 class ptyrun {

@@ -81,43 +81,6 @@ coding codingof(std::string_view codeset) {
     return coding::utf8;
 }
 
-int utf8len(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-char32_t utf8decode(std::string_view s, std::size_t& used) {
-    constexpr char32_t bad = 0xFFFFFFFF;
-    int len = utf8len(static_cast<unsigned char>(s[0]));
-    if (len == 0) {
-        used = 1;
-        return bad;
-    }
-    char32_t cp = len == 1 ? static_cast<unsigned char>(s[0])
-                           : static_cast<unsigned char>(s[0]) & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= s.size() ||
-            (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
-            used = static_cast<std::size_t>(k);
-            return bad;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
-    }
-    used = static_cast<std::size_t>(len);
-    // Overlong forms, surrogates and code points past Unicode are not characters.
-    static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        return bad;
-    return cp;
-}
-
 int storagebyte(char32_t cp) {
     return reverseof(coding::cp1251).find(cp);
 }

@@ -67,35 +67,56 @@ bool fromcon(std::string_view console, coding c, std::string& storage);
 
 // The length of the UTF-8 sequence a lead byte starts: 1 to 4, or 0 for a byte that cannot
 // start a character.
-int utf8len(unsigned char lead);
+constexpr int utf8len(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
 
 // Decodes the strict UTF-8 character at the head of `s` (not empty), setting `used` to the
 // bytes it takes (at least 1). Returns 0xFFFFFFFF for a malformed, overlong or cut-off one.
-char32_t utf8decode(std::string_view s, std::size_t& used);
+// The compile-time texts and the typed words are read by this one decoder.
+constexpr char32_t utf8decode(std::string_view s, std::size_t& used) {
+    constexpr char32_t bad = 0xFFFFFFFF;
+    int len = utf8len(static_cast<unsigned char>(s[0]));
+    if (len == 0) {
+        used = 1;
+        return bad;
+    }
+    char32_t cp = len == 1 ? static_cast<unsigned char>(s[0])
+                           : static_cast<unsigned char>(s[0]) & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if (static_cast<std::size_t>(k) >= s.size() ||
+            (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
+            used = static_cast<std::size_t>(k);
+            return bad;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    }
+    used = static_cast<std::size_t>(len);
+    // Overlong forms, surrogates and code points past Unicode are not characters.
+    constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return bad;
+    return cp;
+}
 
 // The Windows-1251 byte of a code point, or -1 when it has none.
 int storagebyte(char32_t cp);
 
 namespace textdetail {
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Returns 0xFFFFFFFF on a malformed one.
+// The next character of a literal's text at s[i], advancing i.
 constexpr char32_t utf8next(const char* s, std::size_t n, std::size_t& i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > n) {
-        ++i;
-        return 0xFFFFFFFF;
-    }
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        unsigned char t = static_cast<unsigned char>(s[i + k]);
-        if ((t & 0xC0) != 0x80) {
-            i += k;
-            return 0xFFFFFFFF;
-        }
-        cp = (cp << 6) | (t & 0x3F);
-    }
-    i += len;
+    std::size_t used = 0;
+    char32_t cp = utf8decode(std::string_view(s + i, n - i), used);
+    i += used;
     return cp;
 }
 

@@ -256,6 +256,32 @@ std::string printable(std::string_view bytes) {
     return r;
 }
 
+// Bytes typed ahead in key mode, as the terminal's line editing would have left them: the
+// erase key (or Ctrl+H) takes back the character before it, the kill key the whole line.
+std::string edited(std::string_view bytes) {
+    auto is = [](unsigned char b, int which) {
+        return cs.found.c_cc[which] != _POSIX_VDISABLE && b == cs.found.c_cc[which];
+    };
+    std::string r;
+    for (char ch : bytes) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        if (is(b, VERASE) || b == 0x7F || b == 0x08) {
+            // One character back: in UTF-8 its continuation bytes go with it.
+            while (!r.empty()) {
+                unsigned char last = static_cast<unsigned char>(r.back());
+                r.pop_back();
+                if (cs.enc != coding::utf8 || (last & 0xC0) != 0x80)
+                    break;
+            }
+        } else if (is(b, VKILL)) {
+            r.clear();
+        } else {
+            r += ch;
+        }
+    }
+    return r;
+}
+
 // Moves the line at the head of cs.in, its end included, into `line`; false when there is
 // no whole line yet.
 bool takeline(std::string& line) {
@@ -278,12 +304,14 @@ void readline() {
         drain();
     if (takeline(line)) {
         if (cs.tty) {
+            line = edited(line);
             rawout(printable(line));
             rawout("\n");
         }
         return;
     }
     if (cs.tty) {
+        cs.in = edited(cs.in);
         rawout(printable(cs.in));
         flushout();
         setmode(mode::line);

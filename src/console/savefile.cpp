@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "console/console.h"
 
@@ -20,14 +21,20 @@ std::string dirof(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The permission bits the new file gets: the old file's, or what fopen would give a new one.
-mode_t modefor(const std::string& target) {
+// Gives the new file what the old one had: its permission bits and, where the user may set
+// them, its owner and group. A new file gets what fopen would give it, 0666 less the umask.
+bool keepmode(int fd, const std::string& target) {
     struct stat st;
-    if (stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
+    if (stat(target.c_str(), &st) == 0) {
+        if (st.st_uid != geteuid() || st.st_gid != getegid()) {
+            int ignored = fchown(fd, st.st_uid, st.st_gid); // not allowed for most users
+            (void)ignored;
+        }
+        return fchmod(fd, st.st_mode & 07777) == 0;
+    }
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return fchmod(fd, 0666 & ~mask) == 0;
 }
 
 // Makes the rename itself durable.
@@ -39,18 +46,43 @@ void syncdir(const std::string& dir) {
     close(fd);
 }
 
+// A link is written through, as an ordinary open for writing would: the file it leads to is
+// the one replaced, and the link stays.
+std::string throughlinks(const std::string& target) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return target;
+    char* real = realpath(target.c_str(), nullptr);
+    if (!real)
+        return target;
+    std::string r(real);
+    std::free(real);
+    return r;
+}
+
+// In a sticky directory (such as /tmp) only the owner of a file, or of the directory, may
+// rename over it; finding that out at the end would lose everything written.
+bool mayrenameover(const std::string& target, const struct stat& st) {
+    struct stat dir;
+    if (stat(dirof(target).c_str(), &dir) != 0)
+        return false;
+    uid_t me = geteuid();
+    return !(dir.st_mode & S_ISVTX) || me == 0 || st.st_uid == me || dir.st_uid == me;
+}
+
 } // namespace
 
 bool savebegin(savefile& f, const std::string& target) {
     f = savefile{};
-    f.target = target;
+    f.target = throughlinks(target);
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
+    if (stat(f.target.c_str(), &st) == 0) {
         // A rename would get past a read-only file, and a directory is not a file to replace.
-        if (S_ISDIR(st.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (S_ISDIR(st.st_mode) || faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
+            !mayrenameover(f.target, st))
             return false;
     }
-    std::string name = target + ".tmpXXXXXX";
+    std::string name = f.target + ".tmpXXXXXX";
     // An ending signal between creating the file and registering it would leave it behind.
     sigset_t s, old;
     sigemptyset(&s);
@@ -91,7 +123,7 @@ bool savecommit(savefile& f) {
         savedrop(f);
         return false;
     }
-    bool ok = fsync(f.fd) == 0 && fchmod(f.fd, modefor(f.target)) == 0;
+    bool ok = fsync(f.fd) == 0 && keepmode(f.fd, f.target);
     ok = close(f.fd) == 0 && ok;
     f.fd = -1;
     if (!ok || rename(f.temp.c_str(), f.target.c_str()) != 0) {

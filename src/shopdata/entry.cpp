@@ -40,6 +40,12 @@ constexpr std::string_view endmark = "***";
 } // namespace
 
 std::string_view wordfault(entryword w, std::string_view storage) {
+    // A NUL would cut the word short on loading, and an arrow or a Backspace typed into a word
+    // would store its bytes: no control byte goes into db.dat.
+    for (char c : storage)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return " в слове есть управляющие знаки (стрелки, Backspace и т. п.), введите его "
+                   "заново\n"_w;
     switch (w) {
     case entryword::city:
     case entryword::street:

@@ -119,6 +119,44 @@ TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(names(), names_t{"db.dat"});
 }
 
+TEST_F(Savefile, AFileThatCannotBeRenamedOverIsRefusedBeforeAnythingIsWritten) {
+    // A sticky directory anyone may write to, and a file of someone else's that anyone may
+    // write: only its owner may rename over it, so the replacement must be refused at once.
+    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    put("db.dat", "theirs", 0666);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user";
+    EXPECT_FALSE(asuser([&] {
+        savefile f;
+        bool began = savebegin(f, at("db.dat"));
+        savedrop(f);
+        return began;
+    }));
+    EXPECT_EQ(get("db.dat"), "theirs");
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
+TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
+    ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
+    put("real/data", "old", 0640);
+    ASSERT_EQ(symlink("real/data", at("db.dat").c_str()), 0);
+    bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(at("real/data").c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(savewhole(at("db.dat"), "new"));
+    struct stat st;
+    ASSERT_EQ(lstat(at("db.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(get("real/data"), "new");
+    EXPECT_EQ(modeof("real/data"), 0640u);
+    ASSERT_EQ(stat(at("real/data").c_str(), &st), 0);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
 TEST_F(Savefile, UntilCommittedTheOldFileStays) {
     put("db.dat", "old", 0644);
     savefile f;

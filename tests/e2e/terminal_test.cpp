@@ -183,6 +183,28 @@ TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
     EXPECT_EQ(t.waitexit(), 0);
 }
 
+TEST(Terminal, WordsTypedBeforeTheirPromptAreEditedAsTheTerminalWould) {
+    ptyrun t;
+    menuup(t);
+    t.send(std::string(k_down) + "\r");
+    ASSERT_TRUE(t.waitfor("создать файл?"));
+    t.send("\r");
+    ASSERT_TRUE(t.waitfor("заполнению?"));
+    t.send("\r");
+    ASSERT_TRUE(t.waitfor("ввести данные?"));
+    // Typed all at once with the Enter for the question, so these bytes reach the program
+    // in key mode, before the terminal's own line editing is on.
+    t.send("\rТверб\x7fь\rСадд\bовая\r1\r");
+    ASSERT_TRUE(t.waitfor("ввести описание имеющегося продукта?"));
+    t.send(std::string(k_right) + "\r");
+    ASSERT_TRUE(t.waitfor("ввести данные?"));
+    t.send(std::string(k_right) + "\r");
+    ASSERT_TRUE(t.waitfor("клафишу"));
+    t.send("x");
+    ASSERT_TRUE(t.waitfor(pausetext));
+    EXPECT_EQ(t.readfile("db.dat"), fromutf8("\n0\nТверь\nСадовая\n1\n***", "CP1251"));
+}
+
 TEST(Terminal, AnArrowAtAPauseIsOneWholeKey) {
     ptyrun t;
     menuup(t);

@@ -57,6 +57,14 @@ TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::day, rep("1", 40), ""}, // the date is judged whole
         {entryword::month, st("мая"_w), ""},
         {entryword::year, "2005", ""},
+        // Control bytes: a NUL the loader would refuse, an arrow and a Backspace typed in.
+        {entryword::city, std::string("a\0b", 3), st("управляющие"_w)},
+        {entryword::name, st("хлеб\x1b[D"_w), st("управляющие"_w)},
+        {entryword::day,
+         "1\x7f"
+         "2",
+         st("управляющие"_w)},
+        {entryword::street, "a\tb", st("управляющие"_w)},
     };
     for (const wordcase& c : cases) {
         SCOPED_TRACE(tocon(c.word, coding::utf8));

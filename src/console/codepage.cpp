@@ -78,7 +78,10 @@ coding codingof(std::string_view codeset) {
         return coding::koi8r;
     if (up == "CP1251" || up == "WINDOWS-1251" || up == "WINDOWS1251")
         return coding::cp1251;
-    return coding::utf8;
+    if (up.empty() || up == "UTF-8" || up == "UTF8" || up == "ANSI_X3.4-1968" || up == "ASCII" ||
+        up == "US-ASCII" || up == "646")
+        return coding::utf8;
+    return coding::ascii;
 }
 
 int storagebyte(char32_t cp) {
@@ -98,7 +101,7 @@ std::string tocon(std::string_view storage, coding c) {
             continue;
         }
         char32_t cp = cp1251_upper[b - 0x80];
-        if (cp == 0) {
+        if (cp == 0 || c == coding::ascii) {
             out += '?';
         } else if (c == coding::utf8) {
             pututf8(out, cp);
@@ -123,6 +126,8 @@ bool fromcon(std::string_view console, coding c, std::string& storage) {
                 return false;
         } else {
             unsigned char b = static_cast<unsigned char>(console[i++]);
+            if (b >= 0x80 && c == coding::ascii)
+                return false; // no telling what an unknown codeset meant by it
             cp = b < 0x80 ? b : upperof(c)[b - 0x80];
             if (cp == 0)
                 return false;

@@ -50,11 +50,12 @@ inline constexpr std::array<char32_t, 128> koi8r_upper = {
     0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
 };
 
-// The console encodings the program can speak.
-enum class coding { utf8, cp866, koi8r, cp1251 };
+// The console encodings the program can speak; `ascii` stands for a codeset it does not know,
+// on which only ASCII is sure to show as itself.
+enum class coding { utf8, cp866, koi8r, cp1251, ascii };
 
 // The console encoding named by a locale codeset (nl_langinfo(CODESET)). The C/POSIX
-// codeset and any codeset the program does not know are taken as UTF-8.
+// codeset is taken as UTF-8; a codeset the program does not know gets `ascii`.
 coding codingof(std::string_view codeset);
 
 // Storage (Windows-1251) to console. A character the console cannot show becomes "?", and so

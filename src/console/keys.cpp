@@ -54,29 +54,9 @@ const keyseq* lookup(std::string_view seq) {
     return nullptr;
 }
 
-// A sequence with a modifier (Shift, Ctrl, Alt: "ESC [ 1 ; 5 A", "ESC [ 5 ; 2 ~") is the
-// key without it.
-const keyseq* lookupmodified(std::string_view seq) {
-    std::string_view params = seq.substr(2, seq.size() - 3);
-    char final = seq.back();
-    for (char ch : params)
-        if ((ch < '0' || ch > '9') && ch != ';')
-            return nullptr;
-    std::string_view first = params.substr(0, params.find(';'));
-    if (final == '~') {
-        if (first.size() == params.size())
-            return nullptr;
-        return lookup("\x1b[" + std::string(first) + "~");
-    }
-    if (const keyseq* k = lookup("\x1b[" + std::string(1, final)))
-        return k;
-    return lookup("\x1bO" + std::string(1, final));
-}
-
 keycode fromseq(std::string_view seq) {
+    // A key with Shift, Ctrl or Alt held ("ESC [ 1 ; 5 A") is one of the other sequences.
     const keyseq* k = lookup(seq);
-    if (!k)
-        k = lookupmodified(seq);
     if (!k)
         return one(seq.size(), key_fprefix);
     keycode r;

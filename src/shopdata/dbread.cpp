@@ -2,6 +2,9 @@
 // counts line feeds, so a refused file can name its line. Shops go straight onto the stack.
 #include "shopdata/dbread.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -130,7 +133,18 @@ bool isprice(std::string_view word, double& value) {
         return false;
     double v = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
+    if (end != word.data() + word.size())
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large is no price; too small for a double ("1e-400") is one that rounds to
+        // zero, as a stream read would take it.
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        std::string text(word);
+        v = strtod_l(text.c_str(), nullptr, c);
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(v))
         return false;
     value = v;
     return true;

@@ -92,17 +92,25 @@ TEST(Codepage, TypedWordsWithoutWindows1251FormAreRefused) {
     }
 }
 
+// On a console of unknown codeset only ASCII goes through; the rest shows as "?" and a typed
+// word holding anything else is refused.
+TEST(Codepage, AnUnknownCodesetGetsOnlyAscii) {
+    std::string stored;
+    EXPECT_EQ(tocon("главное меню 1.5\n"_w, coding::ascii), "??????? ???? 1.5\n");
+    EXPECT_TRUE(fromcon("word 25.50", coding::ascii, stored));
+    EXPECT_EQ(stored, "word 25.50");
+    EXPECT_FALSE(fromcon("\xd0\xb3", coding::ascii, stored));
+}
+
 TEST(Codepage, LocaleCodesetsNameTheirConsole) {
     struct {
         const char* codeset;
         coding c;
     } cases[] = {
-        {"UTF-8", coding::utf8},          {"utf8", coding::utf8},
-        {"ANSI_X3.4-1968", coding::utf8}, {"ISO-8859-5", coding::utf8},
-        {"IBM866", coding::cp866},        {"cp866", coding::cp866},
-        {"866", coding::cp866},           {"KOI8-R", coding::koi8r},
-        {"koi8-r", coding::koi8r},        {"CP1251", coding::cp1251},
-        {"windows-1251", coding::cp1251},
+        {"UTF-8", coding::utf8},       {"utf8", coding::utf8},     {"ANSI_X3.4-1968", coding::utf8},
+        {"ISO-8859-5", coding::ascii}, {"GB18030", coding::ascii}, {"IBM866", coding::cp866},
+        {"cp866", coding::cp866},      {"866", coding::cp866},     {"KOI8-R", coding::koi8r},
+        {"koi8-r", coding::koi8r},     {"CP1251", coding::cp1251}, {"windows-1251", coding::cp1251},
     };
     for (const auto& k : cases)
         EXPECT_EQ(codingof(k.codeset), k.c) << k.codeset;

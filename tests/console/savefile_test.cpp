@@ -181,7 +181,8 @@ TEST_F(Savefile, FindOpensOnlyReadableFiles) {
     ASSERT_EQ(mkdir(at("dir").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0); // must not hang the probe
     EXPECT_EQ(find(at("file").c_str()), 1);
-    EXPECT_EQ(find(at("fifo").c_str()), 1);
+    EXPECT_EQ(find(at("fifo").c_str()), 0);
+    EXPECT_EQ(find("/dev/zero"), 0); // would never end a read
     EXPECT_EQ(find(at("dir").c_str()), 0);
     EXPECT_EQ(find(at("missing").c_str()), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0777), 0);

@@ -60,12 +60,13 @@ TEST(Terminal, KeyModeForTheRunAndKeysTypedAheadAreKept) {
 TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     ptyrun t;
     menuup(t);
-    // F1 ends in "P", a lone ESC, Alt+K, F12 and a Ctrl+arrow: only the last moves the mark.
+    // F1 ends in "P", a lone ESC, Alt+K, F12, Ctrl+Down ending in "B", then a plain Down: only
+    // the last moves the mark.
     t.send("\x1bOP");
     t.settle(300);
     t.send("\x1b");
     t.settle(300);
-    t.send("\x1bK\x1b[24~\x1b[1;5B");
+    t.send("\x1bK\x1b[24~\x1b[1;5B\x1b[B");
     ASSERT_TRUE(t.waitfor("<< создать файл >>"));
     t.settle();
     EXPECT_NE(t.screen().find("<< создать файл >>"), std::string::npos) << t.screen();

@@ -235,14 +235,15 @@ struct numcase {
     double value;
 };
 const numcase prices[] = {
-    {"25.5", true, 25.5}, {"25.50", true, 25.5}, {"40", true, 40},     {"+3", true, 3},
-    {"-2.5", true, -2.5}, {".5", true, 0.5},     {"5.", true, 5},      {"1e3", true, 1000},
-    {"1E-2", true, 0.01}, {"-.5e+1", true, -5},  {"0", true, 0},       {"25,50", false, 0},
-    {"nan", false, 0},    {"inf", false, 0},     {"-inf", false, 0},   {"+nan", false, 0},
-    {"1e999", false, 0},  {"0x10", false, 0},    {"12abc", false, 0},  {"", false, 0},
-    {"+", false, 0},      {"-", false, 0},       {".", false, 0},      {"+-1", false, 0},
-    {"++1", false, 0},    {"1e", false, 0},      {" 1", false, 0},     {"1 ", false, 0},
-    {"1.2.3", false, 0},  {"e5", false, 0},      {"1e-400", false, 0},
+    {"25.5", true, 25.5},     {"25.50", true, 25.5}, {"40", true, 40},    {"+3", true, 3},
+    {"-2.5", true, -2.5},     {".5", true, 0.5},     {"5.", true, 5},     {"1e3", true, 1000},
+    {"1E-2", true, 0.01},     {"-.5e+1", true, -5},  {"0", true, 0},      {"25,50", false, 0},
+    {"nan", false, 0},        {"inf", false, 0},     {"-inf", false, 0},  {"+nan", false, 0},
+    {"1e999", false, 0},      {"0x10", false, 0},    {"12abc", false, 0}, {"", false, 0},
+    {"+", false, 0},          {"-", false, 0},       {".", false, 0},     {"+-1", false, 0},
+    {"++1", false, 0},        {"1e", false, 0},      {" 1", false, 0},    {"1 ", false, 0},
+    {"1.2.3", false, 0},      {"e5", false, 0},      {"1e-400", true, 0}, {"-1e-400", true, 0},
+    {"1e-310", true, 1e-310},
 };
 const numcase shopnos[] = {
     {"0", true, 0},

@@ -496,6 +496,15 @@ int conrows() {
     return 0;
 }
 
+int concols() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    return 0;
+}
+
 void contemp(const char* path) {
     // The ending signals must not see a half-copied name.
     sigset_t s, old;

@@ -52,6 +52,9 @@ bool convword(std::string_view console, std::string& storage);
 // The terminal's height in lines, or 0 when it is not known.
 int conrows();
 
+// The terminal's width in columns, or 0 when it is not known.
+int concols();
+
 // The temporary file that must not outlive the program: it is removed on end of input and
 // on the ending signals. One at a time; nullptr forgets it.
 void contemp(const char* path);

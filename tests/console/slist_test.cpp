@@ -158,3 +158,22 @@ TEST(slist, too_low_a_terminal_still_shows_the_mark) {
         EXPECT_EQ(splitlines(screen).size(), static_cast<std::size_t>(std::max(rows, 6))) << rows;
     }
 }
+
+TEST(slist, wrapped_lines_count_on_a_narrow_terminal) {
+    // The main menu with its second item marked: its help text takes two rows at 40 columns,
+    // so 9 rows no longer hold the whole screen, while an unknown width still shows it all.
+    std::string_view items = " выполнить программу :Этот пункт выполнит основную программу;"
+                             " создать файл :С помощью этого пункта создаётся и заполняется "
+                             "исходный файл с данными;"
+                             " просмотр задания :Просмотреть задание курсовой;"
+                             " выход :Закончить работу программы;"_w;
+    std::string want;
+    want += "главное меню\n"_w;
+    // A marker never stands for one item alone, so the first item keeps its row.
+    want += "\n\t\t   выполнить программу \n\t\t<< создать файл >>\n\t\t  ...\n\n\n "_w;
+    want += "С помощью этого пункта создаётся и заполняется исходный файл с данными"_w;
+    EXPECT_EQ(slistscreen("главное меню"_w, items, 1, 9, 40), want);
+    std::string full = slistscreen("главное меню"_w, items, 1, 9, 0);
+    EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 8) << full;
+    EXPECT_EQ(slistscreen("главное меню"_w, items, 1, 9, 80), full);
+}

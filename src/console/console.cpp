@@ -487,22 +487,23 @@ bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, cs.enc, storage);
 }
 
-int conrows() {
+// The window's size as the terminal on standard output, or else on standard input, tells it;
+// zeros when neither is a terminal.
+static winsize consize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
-        return ws.ws_row;
+        return ws;
     if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
-        return ws.ws_row;
-    return 0;
+        return ws;
+    return winsize{};
+}
+
+int conrows() {
+    return consize().ws_row;
 }
 
 int concols() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        return ws.ws_col;
-    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        return ws.ws_col;
-    return 0;
+    return consize().ws_col;
 }
 
 void contemp(const char* path) {

@@ -93,6 +93,13 @@ struct user {
     }
     // Opens item 2 on an existing db.dat and says Yes to filling it.
     bool startfill() { return item(2) && answer(q_fill, true); }
+    // Past the shell's pause after item 2, runs item 1 and waits for its count of shops.
+    bool analysed(int shops) {
+        if (!see(pause))
+            return false;
+        p.send("x");
+        return item(1) && see("имеет " + std::to_string(shops) + " эллемент(ов)");
+    }
 };
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
@@ -113,10 +120,7 @@ TEST(entry, mainExampleIsStoredByteForByteAndLoads) {
     EXPECT_EQ(u.p.readfile("db.dat"), cp(twoshops));
     EXPECT_EQ(u.p.listdir(), std::vector<std::string>{"db.dat"});
 
-    ASSERT_TRUE(u.see(pause));
-    u.p.send("x");
-    ASSERT_TRUE(u.item(1));
-    EXPECT_TRUE(u.see("имеет 2 эллемент(ов)"));
+    EXPECT_TRUE(u.analysed(2));
 }
 
 TEST(entry, noToCreatingMakesNothing) {
@@ -224,10 +228,7 @@ TEST(entry, aShopHoldsTwentyProductsAndTheFileFifty) {
     u.p.send("x");
     EXPECT_EQ(u.p.readfile("db.dat"), file);
 
-    ASSERT_TRUE(u.see(pause));
-    u.p.send("x");
-    ASSERT_TRUE(u.item(1));
-    EXPECT_TRUE(u.see("имеет 4 эллемент(ов)"));
+    EXPECT_TRUE(u.analysed(4));
 }
 
 TEST(entry, everyWordIsStoredInWindows1251) {

@@ -6,10 +6,10 @@
 #include <charconv>
 #include <cstdint>
 
-#include "console/codepage.h"
 #include "console/console.h"
 #include "console/savefile.h"
 #include "console/slist.h"
+#include "text/codepage.h"
 
 std::string fmtg(double v) {
     // to_chars works in the C forms whatever the locale, so a Russian locale's ","

@@ -4,15 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/codepage.h"
 #include "console/console.h"
 #include "console/find.h"
 #include "console/sshowq.h"
-
-// The whitespace of a word read in the C locale.
-static bool isblankbyte(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+#include "text/codepage.h"
+#include "text/words.h"
 
 std::string showtext(std::string_view bytes) {
     // One pass per word read, as a stream read loop runs: a pass that finds only whitespace
@@ -21,14 +17,12 @@ std::string showtext(std::string_view bytes) {
     std::string out;
     std::size_t at = 0;
     for (;;) {
-        while (at < bytes.size() && isblankbyte(bytes[at]))
-            ++at;
+        at = skipspace(bytes, at);
         out += ' ';
         if (at == bytes.size())
             return out;
         std::size_t start = at;
-        while (at < bytes.size() && !isblankbyte(bytes[at]))
-            ++at;
+        at = wordend(bytes, at);
         out += bytes.substr(start, at - start);
         if (at == bytes.size())
             return out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 // Sets up the console for the whole run: the console encoding from the locale's codeset
 // (LC_CTYPE only), key mode on a terminal, and the signal handlers. Call once, first.

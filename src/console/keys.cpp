@@ -80,7 +80,7 @@ keycode utf8key(std::string_view in, bool settled) {
     }
     std::size_t used = 0;
     char32_t cp = utf8decode(in, used);
-    int b = cp == 0xFFFFFFFF ? -1 : storagebyte(cp);
+    int b = cp == nocodepoint ? -1 : storagebyte(cp);
     return one(used, b < 0 ? '?' : b);
 }
 

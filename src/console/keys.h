@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 // Codes callers compare against.
 inline constexpr int key_enter = 13;

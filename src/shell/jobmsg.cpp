@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/codepage.h"
 #include "console/console.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <exception>
 
-#include "console/codepage.h"
 #include "console/console.h"
 #include "shell/menu.h"
+#include "text/codepage.h"
 
 int main() {
     try {

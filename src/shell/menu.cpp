@@ -5,7 +5,6 @@
 
 #include "analysis/pricerep.h"
 #include "analysis/showrep.h"
-#include "console/codepage.h"
 #include "console/console.h"
 #include "console/find.h"
 #include "console/slist.h"
@@ -13,6 +12,7 @@
 #include "shopdata/entry.h"
 #include "shopdata/loader.h"
 #include "shopdata/records.h"
+#include "text/codepage.h"
 
 namespace {
 

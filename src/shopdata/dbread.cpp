@@ -5,18 +5,16 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
+#include "text/words.h"
 
 namespace {
-
-// The C locale's whitespace: space, tab, line feed, vertical tab, form feed, carriage return.
-bool isws(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 bool isdig(char c) {
     return c >= '0' && c <= '9';
@@ -40,11 +38,9 @@ struct cursor {
 
     // Skips whitespace; false at the end of the file.
     bool skipws() {
-        while (at < bytes.size() && isws(bytes[at])) {
-            if (bytes[at] == '\n')
-                ++line;
-            ++at;
-        }
+        std::size_t from = at;
+        at = skipspace(bytes, at);
+        line += static_cast<int>(std::count(bytes.begin() + from, bytes.begin() + at, '\n'));
         return at < bytes.size();
     }
 
@@ -53,8 +49,7 @@ struct cursor {
         if (!skipws())
             return false;
         std::size_t from = at;
-        while (at < bytes.size() && !isws(bytes[at]))
-            ++at;
+        at = wordend(bytes, at);
         word = bytes.substr(from, at - from);
         wordline = line;
         return true;
@@ -77,44 +72,75 @@ bool shopword(cursor& in, std::string_view& word, dbfault& fault) {
     return true;
 }
 
-// Reads one shop, its number already read and checked, onto `s`; appends its offers.
-bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
+// The genitive a count takes after "longer than" and "more than": `one` after 1, 21, 31...
+// (but not 11), `many` after every other number.
+std::string_view genitive(std::size_t n, std::string_view one, std::string_view many) {
+    return n % 10 == 1 && n % 100 != 11 ? one : many;
+}
+
+// "<what> длиннее N байт(а)": a word longer than the room of its field.
+std::string toolong(std::string_view what, std::size_t room) {
+    std::string s(what);
+    s += " длиннее "_w;
+    s += std::to_string(room);
+    s += genitive(room, " байта"_w, " байт"_w);
+    return s;
+}
+
+// "в <where> больше N товаров": more products than the records hold.
+std::string toomany(std::string_view where, int most) {
+    std::string s(where);
+    s += " больше "_w;
+    s += std::to_string(most);
+    s += genitive(static_cast<std::size_t>(most), " товара"_w, " товаров"_w);
+    return s;
+}
+
+// Reads the next word of a shop into `field`, or refuses it as too long for the field that
+// `what` names.
+template <std::size_t N>
+bool wordinto(cursor& in, std::array<char, N>& field, std::string_view what, dbfault& fault) {
     std::string_view word;
     if (!shopword(in, word, fault))
         return false;
-    if (!putfield(s.city, word))
-        return refuse(fault, in.wordline, "название города длиннее 29 байт"_w);
-    if (!shopword(in, word, fault))
-        return false;
-    if (!putfield(s.street, word))
-        return refuse(fault, in.wordline, "название улицы длиннее 29 байт"_w);
-    if (!shopword(in, word, fault))
-        return false;
-    if (!putfield(s.house, word))
-        return refuse(fault, in.wordline, "номер дома длиннее 15 байт"_w);
+    if (!putfield(field, word))
+        return refuse(fault, in.wordline, toolong(what, N - 1));
+    return true;
+}
 
+// Reads the price and the date of the product `p`, its name already read.
+bool readproduct(cursor& in, product& p, dbfault& fault) {
+    std::string_view word;
+    if (!shopword(in, word, fault))
+        return false;
+    if (!isprice(word, p.price))
+        return refuse(fault, in.wordline, "цена не число (нужна запись вида 25.50)"_w);
+    return wordinto(in, p.date, "дата"_w, fault);
+}
+
+// Reads one shop, its number already read and checked, onto `s`; appends its offers.
+bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
+    if (!wordinto(in, s.city, "название города"_w, fault) ||
+        !wordinto(in, s.street, "название улицы"_w, fault) ||
+        !wordinto(in, s.house, "номер дома"_w, fault))
+        return false;
+    std::string_view word;
     int n = 0;
     for (;;) {
         if (!shopword(in, word, fault))
             return false;
-        if (word == "***")
+        if (word == endmark)
             break;
         if (n == shop_products)
-            return refuse(fault, in.wordline, "в магазине больше 20 товаров"_w);
+            return refuse(fault, in.wordline, toomany("в магазине"_w, shop_products));
         if (offers.count == offers_max)
-            return refuse(fault, in.wordline, "в файле больше 50 товаров"_w);
-        product& p = s.items[n];
-        offer& o = offers.at[offers.count];
+            return refuse(fault, in.wordline, toomany("в файле"_w, offers_max));
+        product& p = s.items[static_cast<std::size_t>(n)];
+        offer& o = offers.at[static_cast<std::size_t>(offers.count)];
         if (!putfield(p.name, word) || !putfield(o.name, word))
-            return refuse(fault, in.wordline, "название товара длиннее 51 байта"_w);
-        if (!shopword(in, word, fault))
+            return refuse(fault, in.wordline, toolong("название товара"_w, name_room));
+        if (!readproduct(in, p, fault))
             return false;
-        if (!isprice(word, p.price))
-            return refuse(fault, in.wordline, "цена не число (нужна запись вида 25.50)"_w);
-        if (!shopword(in, word, fault))
-            return false;
-        if (!putfield(p.date, word))
-            return refuse(fault, in.wordline, "дата длиннее 15 байт"_w);
         o.shopno = s.number;
         o.price = p.price;
         ++offers.count;

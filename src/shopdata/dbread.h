@@ -8,6 +8,9 @@
 
 #include "shopdata/records.h"
 
+// The word that ends a shop.
+inline constexpr std::string_view endmark = "***";
+
 // A price word: wholly a finite decimal number in the C form (optional sign, digits,
 // optional point and fraction, optional exponent), whatever the locale. False otherwise.
 bool isprice(std::string_view word, double& value);

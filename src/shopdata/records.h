@@ -3,11 +3,13 @@
 // included; putfield is the only way words get into them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <stack>
 #include <string_view>
+#include <tuple>
 
 inline constexpr int shop_products = 20; // products one shop can hold
 inline constexpr int offers_max = 50;    // products one load can hold in all
@@ -41,6 +43,16 @@ struct offerlist {
 
 // `sshop`: whole shop copies, the last one loaded on top.
 using shopstack = std::stack<shop>;
+
+// Bytes a field can hold, its NUL not counted. A product name lives both in a product and in
+// an offer, so the smaller room holds.
+template <typename A> inline constexpr std::size_t room = std::tuple_size_v<A> - 1;
+inline constexpr std::size_t city_room = room<decltype(shop::city)>;
+inline constexpr std::size_t street_room = room<decltype(shop::street)>;
+inline constexpr std::size_t house_room = room<decltype(shop::house)>;
+inline constexpr std::size_t name_room =
+    std::min(room<decltype(product::name)>, room<decltype(offer::name)>);
+inline constexpr std::size_t date_room = room<decltype(product::date)>;
 
 // Copies `word` and its NUL into `field`; false (field untouched) when it does not fit.
 template <std::size_t N> bool putfield(std::array<char, N>& field, std::string_view word) {

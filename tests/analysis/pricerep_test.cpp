@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
 #include "console/slist.h"
+#include "text/codepage.h"
 
 namespace {
 

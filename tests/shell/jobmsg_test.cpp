@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
 #include "shell/jobmsg.h"
+#include "text/codepage.h"
 
 namespace {
 

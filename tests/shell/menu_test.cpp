@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
 #include "console/slist.h"
 #include "shell/menu.h"
+#include "text/codepage.h"
 
 TEST(menu, texts) {
     EXPECT_EQ(menutitle(), "главное меню"_w);

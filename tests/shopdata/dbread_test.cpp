@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/codepage.h"
 #include "shopdata/dbread.h"
+#include "text/codepage.h"
 
 using namespace std::literals;
 

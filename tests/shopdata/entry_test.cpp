@@ -1,11 +1,11 @@
-#include "shopdata/entry.h"
+#include "shopdata/wordrules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -1,25 +1,13 @@
 // Conversions between the storage code page (Windows-1251) and the console's encoding.
 
-#include "console/codepage.h"
+#include "text/codepage.h"
 
 #include <cctype>
 #include <unordered_map>
 
 namespace {
 
-// The upper half of a single-byte console encoding.
-const std::array<char32_t, 128>& upperof(coding c) {
-    switch (c) {
-    case coding::cp866:
-        return cp866_upper;
-    case coding::koi8r:
-        return koi8r_upper;
-    default:
-        return cp1251_upper;
-    }
-}
-
-// Code point to byte of each single-byte encoding, built once.
+// Code point to byte of a single-byte encoding, built once from its upper half.
 struct reverse {
     std::unordered_map<char32_t, unsigned char> map;
     explicit reverse(const std::array<char32_t, 128>& upper) {
@@ -36,15 +24,24 @@ struct reverse {
     }
 };
 
-const reverse& reverseof(coding c) {
-    static const reverse r1251(cp1251_upper), r866(cp866_upper), rkoi(koi8r_upper);
+// A single-byte code page both ways: byte to code point and back.
+struct page {
+    const std::array<char32_t, 128>& upper;
+    reverse rev;
+};
+
+// The code page of a single-byte console encoding; Windows-1251 stands for the others.
+const page& pageof(coding c) {
+    static const page p1251{cp1251_upper, reverse(cp1251_upper)};
+    static const page p866{cp866_upper, reverse(cp866_upper)};
+    static const page pkoi{koi8r_upper, reverse(koi8r_upper)};
     switch (c) {
     case coding::cp866:
-        return r866;
+        return p866;
     case coding::koi8r:
-        return rkoi;
+        return pkoi;
     default:
-        return r1251;
+        return p1251;
     }
 }
 
@@ -85,7 +82,7 @@ coding codingof(std::string_view codeset) {
 }
 
 int storagebyte(char32_t cp) {
-    return reverseof(coding::cp1251).find(cp);
+    return pageof(coding::cp1251).rev.find(cp);
 }
 
 std::string tocon(std::string_view storage, coding c) {
@@ -106,7 +103,7 @@ std::string tocon(std::string_view storage, coding c) {
         } else if (c == coding::utf8) {
             pututf8(out, cp);
         } else {
-            int t = reverseof(c).find(cp);
+            int t = pageof(c).rev.find(cp);
             out += t < 0 ? '?' : static_cast<char>(t);
         }
     }
@@ -122,13 +119,13 @@ bool fromcon(std::string_view console, coding c, std::string& storage) {
             std::size_t used = 0;
             cp = utf8decode(console.substr(i), used);
             i += used;
-            if (cp == 0xFFFFFFFF)
+            if (cp == nocodepoint)
                 return false;
         } else {
             unsigned char b = static_cast<unsigned char>(console[i++]);
             if (b >= 0x80 && c == coding::ascii)
                 return false; // no telling what an unknown codeset meant by it
-            cp = b < 0x80 ? b : upperof(c)[b - 0x80];
+            cp = b < 0x80 ? b : pageof(c).upper[b - 0x80];
             if (cp == 0)
                 return false;
         }

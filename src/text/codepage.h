@@ -80,11 +80,14 @@ constexpr int utf8len(unsigned char lead) {
     return 0;
 }
 
+// What utf8decode gives for bytes that are no character: outside Unicode, so never a real one.
+inline constexpr char32_t nocodepoint = 0xFFFFFFFF;
+
 // Decodes the strict UTF-8 character at the head of `s` (not empty), setting `used` to the
-// bytes it takes (at least 1). Returns 0xFFFFFFFF for a malformed, overlong or cut-off one.
+// bytes it takes (at least 1). Returns nocodepoint for a malformed, overlong or cut-off one.
 // The compile-time texts and the typed words are read by this one decoder.
 constexpr char32_t utf8decode(std::string_view s, std::size_t& used) {
-    constexpr char32_t bad = 0xFFFFFFFF;
+    constexpr char32_t bad = nocodepoint;
     int len = utf8len(static_cast<unsigned char>(s[0]));
     if (len == 0) {
         used = 1;

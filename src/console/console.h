@@ -1,6 +1,6 @@
-// The console operations every screen uses. Only this folder talks to the terminal: one
-// buffered output stream, key and word reads, clearing and pausing, the terminal's modes and
-// the signals that must leave it as it was found.
+// The console operations every screen uses. Only this folder talks to the terminal: the
+// terminal itself (terminal.cpp), one buffered output stream (output.cpp), key and word reads
+// with the pause (input.cpp).
 #pragma once
 
 #include <string>
@@ -8,12 +8,27 @@
 
 #include "text/codepage.h"
 
+// ---- the terminal (terminal.cpp) ----
+
 // Sets up the console for the whole run: the console encoding from the locale's codeset
 // (LC_CTYPE only), key mode on a terminal, and the signal handlers. Call once, first.
 void coninit();
 
 // The console encoding chosen by coninit.
 coding concoding();
+
+// The terminal's height in lines, or 0 when it is not known.
+int conrows();
+
+// The terminal's width in columns, or 0 when it is not known.
+int concols();
+
+// Ends the console's part of a run cut short: sends what was written, puts the terminal back,
+// removes an unfinished temporary file, then writes the storage-code-page text `why` on
+// standard error, where it outlives the screen.
+void conquit(std::string_view why);
+
+// ---- output (output.cpp) ----
 
 // Writes a storage-code-page text, converted to the console encoding. Any length.
 void cyrout(std::string_view storage);
@@ -27,6 +42,13 @@ void clrscr();
 // Sends everything written so far to the terminal in one write.
 void flushout();
 
+// ---- input (input.cpp) ----
+
+// Thrown by the reads below when input ends (or fails) where a key or a word is awaited. main
+// catches it and ends the run with status 1. It is no std::exception, so that nothing meant
+// for a failed menu item takes it.
+struct inputended {};
+
 // The pause: its prompt, one whole new key, a line end. A second code left pending by an
 // earlier getkey stays pending.
 void conpause();
@@ -38,23 +60,11 @@ inline constexpr int key_redraw = -1;
 // Reads one key code (0..255), flushing output first. An arrow gives two codes on two calls;
 // the second comes back at once. With `wake` false a resize or continue redraws the copy of
 // the screen by itself and the wait goes on; with `wake` true it returns key_redraw instead.
-// End of input ends the program with status 1.
 int getkey(bool wake = false);
 
 // Reads one typed word in the console encoding, flushing output first: in line mode, one
 // whole line at a time; words left on the line answer the next calls without waiting.
-// End of input ends the program with status 1.
 std::string getword();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);
-
-// The terminal's height in lines, or 0 when it is not known.
-int conrows();
-
-// The terminal's width in columns, or 0 when it is not known.
-int concols();
-
-// The temporary file that must not outlive the program: it is removed on end of input and
-// on the ending signals. One at a time; nullptr forgets it.
-void contemp(const char* path);

@@ -3,14 +3,13 @@
 #include "console/savefile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/console.h"
+#include "console/terminal.h"
 
 namespace {
 
@@ -83,19 +82,14 @@ bool savebegin(savefile& f, const std::string& target) {
             return false;
     }
     std::string name = f.target + ".tmpXXXXXX";
-    // An ending signal between creating the file and registering it would leave it behind.
-    sigset_t s, old;
-    sigemptyset(&s);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&s, sig);
-    sigprocmask(SIG_BLOCK, &s, &old);
-    int fd = mkstemp(name.data());
-    if (fd >= 0)
-        contemp(name.c_str());
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (fd < 0)
-        return false;
-    f.fd = fd;
+    {
+        // An ending signal between creating the file and registering it would leave it behind.
+        holdending hold;
+        f.fd = mkstemp(name.data());
+        if (f.fd < 0)
+            return false;
+        registertemp(name.c_str());
+    }
     f.temp = name;
     return true;
 }
@@ -131,7 +125,7 @@ bool savecommit(savefile& f) {
         savedrop(f);
         return false;
     }
-    contemp(nullptr);
+    forgettemp();
     f.temp.clear();
     syncdir(dirof(f.target));
     return true;
@@ -146,7 +140,7 @@ void savedrop(savefile& f) {
         unlink(f.temp.c_str());
         f.temp.clear();
     }
-    contemp(nullptr);
+    forgettemp();
 }
 
 bool savewhole(const std::string& target, std::string_view bytes) {

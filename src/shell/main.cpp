@@ -1,3 +1,4 @@
+// The entry point: sets up the console, runs the main menu, and ends every run cleanly.
 #include <exception>
 
 #include "console/console.h"
@@ -8,6 +9,9 @@ int main() {
     try {
         coninit();
         return mainloop();
+    } catch (const inputended&) {
+        conquit("\nВвод закончился: работа программы завершена.\n"_w);
+        return 1;
     } catch (...) {
         // Nothing may escape to the user; the console puts the terminal back at exit.
         try {

@@ -1,0 +1,279 @@
+// The terminal itself: modes, signal handlers, stop, continue and resize, the window's size,
+// the temporary-file registry, and the only list of the signals that end the program.
+//
+// Terminal sequences this program writes (nothing else is ever sent besides text):
+//   ESC [ H     cursor to the top left corner
+//   ESC [ 2 J   erase the whole screen
+//   ESC [ 3 J   erase the scroll-back, so an earlier screen cannot be scrolled back into view
+// The three together, in this order, are the clear sequence (clearseq in terminal.h).
+//
+// Sequences it reads are decoded in keys.cpp: ESC [ and ESC O sequences for the arrows, Home,
+// End, PgUp, PgDn, Insert, Delete, F1..F10, and the Linux console's ESC [ [ A..E.
+//
+// Terminal modes: key mode for the whole run (no echo, no line editing, no CR to LF on
+// input, no flow control; signals and output processing as found), line mode (the found
+// settings with canonical input and echo) during a word read only, the found settings back
+// at every exit and before a stop. Every switch is TCSANOW, so keys typed ahead stay queued.
+
+#include "console/terminal.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/output.h"
+
+namespace {
+
+// The signals whose default action ends the program: they restore the terminal and remove
+// the temporary file first.
+constexpr int endingsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The signals that stop the program or ask for a redraw: held back outside a wait, so a
+// screen is never stopped or redrawn halfway, and a wait cannot miss one.
+constexpr int waitsignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+
+// The terminal as the run found and uses it. Set once by coninit before any handler is
+// installed; the handlers only read it.
+struct termstate {
+    coding enc = coding::utf8;
+    bool tty = false;    // standard input is a terminal whose modes we set
+    termios found{};     // the settings found at start
+    termios keyset{};    // key mode
+    termios lineset{};   // line mode
+    sigset_t waitmask{}; // the signal mask during a wait
+    bool ready = false;  // coninit has run
+};
+
+termstate ts;
+
+constexpr int maxpath = 4096;
+
+// Touched by signal handlers: plain flags and a name that need no locking.
+volatile sig_atomic_t curmode = static_cast<int>(mode::found);
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+char temppath[maxpath]; // the unfinished temporary file, "" when none
+
+void setmodenow(int m) {
+    if (!ts.tty)
+        return;
+    const termios* t = m == static_cast<int>(mode::key)    ? &ts.keyset
+                       : m == static_cast<int>(mode::line) ? &ts.lineset
+                                                           : &ts.found;
+    tcsetattr(STDIN_FILENO, TCSANOW, t);
+}
+
+// An ending signal: the terminal and the files as found, then death by the same signal.
+void onend(int sig) {
+    restoreterm();
+    if (temppath[0] != '\0')
+        unlink(temppath);
+    signal(sig, SIG_DFL);
+    raise(sig); // delivered as the handler returns, when the signal is unblocked again
+}
+
+// SIGTSTP: the terminal as found while stopped. The handler is installed to reset itself and
+// not to hold its signal back, so the raise stops the program at once. Once it runs again
+// (continued, or never stopped: an orphaned process group is not), the wait it interrupted
+// installs it again, puts the program's mode back and redraws (takeredraw).
+void onstop(int) {
+    int saved = errno;
+    restoreterm();
+    raise(SIGTSTP);
+    continued = 1;
+    errno = saved;
+}
+
+void oncont(int) {
+    continued = 1;
+}
+
+void onwinch(int) {
+    resized = 1;
+}
+
+void handle(int sig, void (*fn)(int), int flags = 0) {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = fn;
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+void handlestop() {
+    handle(SIGTSTP, onstop, SA_RESETHAND | SA_NODEFER);
+}
+
+// Key mode and line mode, made from the settings found, when standard input is a terminal.
+void setupmodes() {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &ts.found) != 0)
+        return;
+    ts.keyset = ts.found;
+    ts.keyset.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    ts.keyset.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    ts.keyset.c_cc[VMIN] = 1;
+    ts.keyset.c_cc[VTIME] = 0;
+    ts.lineset = ts.found;
+    ts.lineset.c_lflag |= ICANON | ECHO;
+    ts.lineset.c_iflag |= ICRNL;
+    ts.tty = true;
+}
+
+// Holds back the stop and redraw signals outside a wait, and installs every handler.
+void setupsignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : waitsignals)
+        sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &ts.waitmask);
+    for (int sig : waitsignals)
+        sigdelset(&ts.waitmask, sig);
+
+    for (int sig : endingsignals) {
+        // A signal the program was started with ignored (nohup, a background job) stays so.
+        struct sigaction was {};
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN)
+            continue;
+        handle(sig, onend);
+    }
+    handlestop();
+    handle(SIGCONT, oncont);
+    handle(SIGWINCH, onwinch);
+}
+
+void atexitfn() {
+    flushout();
+    restoreterm();
+    droptemp();
+}
+
+// The window's size as the terminal on standard output, or else on standard input, tells it;
+// zeros when neither is a terminal.
+winsize consize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
+        return ws;
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
+        return ws;
+    return winsize{};
+}
+
+} // namespace
+
+void coninit() {
+    if (ts.ready)
+        return;
+    ts.ready = true;
+    std::setlocale(LC_CTYPE, "");
+    ts.enc = codingof(nl_langinfo(CODESET));
+    setupmodes();
+    std::atexit(atexitfn);
+    setupsignals();
+    setmode(mode::key);
+}
+
+coding concoding() {
+    return ts.enc;
+}
+
+int conrows() {
+    return consize().ws_row;
+}
+
+int concols() {
+    return consize().ws_col;
+}
+
+void conquit(std::string_view storage) {
+    flushout();
+    restoreterm();
+    droptemp();
+    try {
+        std::string msg = tocon(storage, ts.enc);
+        writeall(STDERR_FILENO, msg.data(), msg.size());
+    } catch (...) {
+        // Out of memory for the message: the run ends all the same.
+    }
+}
+
+void setmode(mode m) {
+    curmode = static_cast<int>(m);
+    setmodenow(curmode);
+}
+
+bool onterminal() {
+    return ts.tty;
+}
+
+lineedit termedit() {
+    auto cc = [](int which) {
+        return ts.found.c_cc[which] == _POSIX_VDISABLE ? -1 : ts.found.c_cc[which];
+    };
+    return lineedit{cc(VERASE), cc(VKILL), ts.enc == coding::utf8};
+}
+
+void restoreterm() {
+    if (ts.tty)
+        tcsetattr(STDIN_FILENO, TCSANOW, &ts.found);
+}
+
+const sigset_t& waitmask() {
+    return ts.waitmask;
+}
+
+bool takeredraw(bool winch) {
+    bool r = continued || (winch && resized);
+    if (continued) {
+        continued = 0;
+        handlestop();
+        setmodenow(curmode);
+    }
+    if (winch)
+        resized = 0;
+    return r;
+}
+
+void registertemp(const char* path) {
+    holdending hold; // the ending signals must not see a half-copied name
+    std::size_t n = std::strlen(path);
+    if (n < maxpath) {
+        std::memcpy(temppath, path, n);
+        temppath[n] = '\0';
+    } else {
+        temppath[0] = '\0';
+    }
+}
+
+void forgettemp() {
+    holdending hold;
+    temppath[0] = '\0';
+}
+
+void droptemp() {
+    holdending hold;
+    if (temppath[0] != '\0') {
+        unlink(temppath);
+        temppath[0] = '\0';
+    }
+}
+
+holdending::holdending() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : endingsignals)
+        sigaddset(&s, sig);
+    sigprocmask(SIG_BLOCK, &s, &old);
+}
+
+holdending::~holdending() {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}

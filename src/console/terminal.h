@@ -1,0 +1,63 @@
+// The terminal itself, for the rest of the console and for file replacement: its modes, the
+// signals that end, stop, continue or resize the program, and the temporary file that the
+// ending signals remove.
+#pragma once
+
+#include <signal.h>
+
+#include <string_view>
+
+#include "console/lineinput.h"
+
+// The clear sequence: cursor to the top left corner, erase the screen, erase the scroll-back
+// so that an earlier screen cannot be scrolled back into view.
+inline constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
+
+// The terminal's modes: as found at start, key mode (no echo, no line editing), line mode
+// (the found settings with canonical input and echo).
+enum class mode { found, key, line };
+
+// Switches standard input to `m` at once (TCSANOW, so keys typed ahead stay queued). Nothing
+// happens when standard input is no terminal.
+void setmode(mode m);
+
+// True when standard input is a terminal whose modes the program sets.
+bool onterminal();
+
+// How the terminal as found edits a line: its erase and kill characters.
+lineedit termedit();
+
+// Puts the terminal back as it was found; for every way out.
+void restoreterm();
+
+// The signal mask for a wait: the stop, continue and resize signals, held back everywhere
+// else, are let through.
+const sigset_t& waitmask();
+
+// Takes a pending request to draw the screen again: a continue after a stop always, a resize
+// only when `winch`. After a continue the terminal is in the program's mode again.
+bool takeredraw(bool winch);
+
+// Registers the temporary file that must not outlive the program: it is removed on end of
+// input and by the ending signals. One at a time; a new one replaces the old.
+void registertemp(const char* path);
+
+// Forgets the registered temporary file (it was renamed into place or removed).
+void forgettemp();
+
+// Removes the registered temporary file now, if there is one, and forgets it.
+void droptemp();
+
+// Holds the ending signals back while it lives, so that what it guards (creating a temporary
+// file and registering it, say) is never cut in half; a signal that arrives meanwhile is
+// acted on when the guard ends.
+class holdending {
+  public:
+    holdending();
+    ~holdending();
+    holdending(const holdending&) = delete;
+    holdending& operator=(const holdending&) = delete;
+
+  private:
+    sigset_t old;
+};

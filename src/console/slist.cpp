@@ -1,6 +1,8 @@
+// The list selector: its items, the window of them that fits the terminal, and the keys.
 #include "console/slist.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "console/console.h"
@@ -16,7 +18,7 @@ struct sitem {
 };
 
 // The items of an items text, in order; what follows the last ";" is no item.
-std::vector<sitem> sparse(std::string_view items) {
+std::vector<sitem> itemsof(std::string_view items) {
     std::vector<sitem> out;
     std::size_t start = 0;
     for (std::size_t end = items.find(';'); end != std::string_view::npos;
@@ -70,6 +72,53 @@ void putitem(std::string& s, const sitem& it, bool marked) {
 // Stands for the items hidden above or below the window.
 constexpr std::string_view hidden = "\n\t\t  ...";
 
+// The items shown: `count` of them from `first`, with a marker line for those hidden above
+// and below.
+struct window {
+    int first = 0;
+    int count = 0;
+    bool above = false;
+    bool below = false;
+};
+
+// The window of items that fits `room` rows and holds the mark, as wide as the height allows
+// with its markers; `tall` gives the rows of each item.
+window choosewindow(const std::vector<int>& tall, int current, int room) {
+    int n = static_cast<int>(tall.size());
+    auto span = [&](int from, int count) {
+        int r = 0;
+        for (int i = from; i < from + count; ++i)
+            r += tall[static_cast<std::size_t>(i)];
+        return r;
+    };
+    window w;
+    // Centred on the mark, narrowed until it and its markers fit.
+    for (w.count = std::min(room, n);; --w.count) {
+        w.first = std::clamp(current - (w.count - 1) / 2, 0, n - w.count);
+        w.above = w.first > 0;
+        w.below = w.first + w.count < n;
+        if (span(w.first, w.count) + w.above + w.below <= room || w.count == 1)
+            break;
+    }
+    // A terminal too low for the markers still shows the mark.
+    int used = span(w.first, w.count);
+    if (used + w.above + w.below > room) {
+        w.above = w.above && used < room;
+        w.below = w.below && used + w.above < room;
+    }
+    // A marker standing for one one-row item alone gives its row to that item.
+    if (w.above && w.first == 1 && tall[0] == 1) {
+        w.above = false;
+        w.first = 0;
+        ++w.count;
+    }
+    if (w.below && w.first + w.count == n - 1 && tall[static_cast<std::size_t>(n - 1)] == 1) {
+        w.below = false;
+        ++w.count;
+    }
+    return w;
+}
+
 } // namespace
 
 int slistcount(std::string_view items) {
@@ -78,7 +127,7 @@ int slistcount(std::string_view items) {
 
 std::string slistscreen(std::string_view title, std::string_view items, int current, int rows,
                         int cols) {
-    std::vector<sitem> list = sparse(items);
+    std::vector<sitem> list = itemsof(items);
     int n = static_cast<int>(list.size());
     std::string s(title);
     s += "\n";
@@ -98,46 +147,15 @@ std::string slistscreen(std::string_view title, std::string_view items, int curr
         putitem(line, list[static_cast<std::size_t>(i)], i == current);
         tall[static_cast<std::size_t>(i)] = lines(std::string_view(line).substr(1), cols);
     }
-    auto span = [&](int from, int count) {
-        int r = 0;
-        for (int i = from; i < from + count; ++i)
-            r += tall[static_cast<std::size_t>(i)];
-        return r;
-    };
-    int first = 0, count = n;
-    bool above = false, below = false;
-    if (rows > 0 && fixed + span(0, n) > rows) {
-        // A window centred on the mark, as wide as the height allows with its markers.
-        int room = std::max(rows - fixed, 1);
-        for (count = std::min(room, n);; --count) {
-            first = std::clamp(current - (count - 1) / 2, 0, n - count);
-            above = first > 0;
-            below = first + count < n;
-            if (span(first, count) + above + below <= room || count == 1)
-                break;
-        }
-        // A terminal too low for the markers still shows the mark.
-        int used = span(first, count);
-        if (used + above + below > room) {
-            above = above && used < room;
-            below = below && used + above < room;
-        }
-        // A marker standing for one one-row item alone gives its row to that item.
-        if (above && first == 1 && tall[0] == 1) {
-            above = false;
-            first = 0;
-            ++count;
-        }
-        if (below && first + count == n - 1 && tall[static_cast<std::size_t>(n - 1)] == 1) {
-            below = false;
-            ++count;
-        }
-    }
-    if (above)
+    int total = std::accumulate(tall.begin(), tall.end(), 0);
+    window w{0, n, false, false};
+    if (rows > 0 && fixed + total > rows)
+        w = choosewindow(tall, current, std::max(rows - fixed, 1));
+    if (w.above)
         s += hidden;
-    for (int i = first; i < first + count; ++i)
+    for (int i = w.first; i < w.first + w.count; ++i)
         putitem(s, list[static_cast<std::size_t>(i)], i == current);
-    if (below)
+    if (w.below)
         s += hidden;
     if (mark.hashelp) {
         s += "\n\n\n ";

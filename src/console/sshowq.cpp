@@ -1,3 +1,4 @@
+// The yes/no prompt: its answer line and the keys that switch and confirm the answer.
 #include "console/sshowq.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// Menu item 3: the assignment screen, its banner framed to the column.
 #include "shell/jobmsg.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The main menu loop: the four items, and a failed item told to the user.
 #include "shell/menu.h"
 
 #include <new>

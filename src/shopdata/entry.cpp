@@ -1,3 +1,4 @@
+// The data entry dialogue: db.dat created if missing, then filled shop by shop from the keyboard.
 #include "shopdata/entry.h"
 
 #include <fcntl.h>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr const char* dbname = "db.dat";
 
+// The messages of entershop name these numbers.
+static_assert(shop_products == 20 && offers_max == 50);
+
 // One filling of db.dat: the temporary file it goes to and what has been written.
 struct filling {
     savefile f;
@@ -37,7 +41,7 @@ bool makeempty(const char* name) {
 }
 
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
-std::string takeword(entryword w, std::string_view prompt) {
+std::string askword(entryword w, std::string_view prompt) {
     for (;;) {
         cyrout(prompt);
         std::string typed = getword();
@@ -54,11 +58,11 @@ std::string takeword(entryword w, std::string_view prompt) {
 }
 
 // Takes day, month and year until they form a date that fits; returns day.month.year.
-std::string takedate() {
+std::string askdate() {
     for (;;) {
-        std::string day = takeword(entryword::day, " день  "_w);
-        std::string month = takeword(entryword::month, " месяц "_w);
-        std::string year = takeword(entryword::year, " год  "_w);
+        std::string day = askword(entryword::day, " день  "_w);
+        std::string month = askword(entryword::month, " месяц "_w);
+        std::string year = askword(entryword::year, " год  "_w);
         std::string_view why = datefault(day, month, year);
         if (why.empty())
             return day + "." + month + "." + year;
@@ -67,28 +71,28 @@ std::string takedate() {
 }
 
 // Takes one word and writes it with its line end. False when the write failed.
-bool putword(filling& d, entryword w, std::string_view prompt) {
-    return savewrite(d.f, takeword(w, prompt) + "\n");
+bool putword(filling& fill, entryword w, std::string_view prompt) {
+    return savewrite(fill.f, askword(w, prompt) + "\n");
 }
 
 // Takes one product: name, price and date, each line written as soon as it is typed.
-bool enterproduct(filling& d) {
-    if (!putword(d, entryword::name, "\nнаименование "_w) ||
-        !putword(d, entryword::price, "цена "_w) || !savewrite(d.f, takedate() + "\n"))
+bool enterproduct(filling& fill) {
+    if (!putword(fill, entryword::name, "\nнаименование "_w) ||
+        !putword(fill, entryword::price, "цена "_w) || !savewrite(fill.f, askdate() + "\n"))
         return false;
-    ++d.products;
+    ++fill.products;
     return true;
 }
 
 // Takes one shop: its number line, its address, its products and its end mark.
-bool entershop(filling& d) {
-    if (!savewrite(d.f, std::string("\n").append(std::to_string(d.shops)).append("\n")))
+bool entershop(filling& fill) {
+    if (!savewrite(fill.f, std::string("\n").append(std::to_string(fill.shops)).append("\n")))
         return false;
-    ++d.shops;
+    ++fill.shops;
     cyrout(" адрес магазина \n"_w);
-    if (!putword(d, entryword::city, "\tгород "_w) ||
-        !putword(d, entryword::street, "\tулица "_w) ||
-        !putword(d, entryword::house, "\tномер дома "_w))
+    if (!putword(fill, entryword::city, "\tгород "_w) ||
+        !putword(fill, entryword::street, "\tулица "_w) ||
+        !putword(fill, entryword::house, "\tномер дома "_w))
         return false;
     // The analysis holds no more than these, so nothing beyond them may reach the file.
     for (int count = 0;; ++count) {
@@ -97,7 +101,7 @@ bool entershop(filling& d) {
             conpause();
             break;
         }
-        if (d.products == offers_max) {
+        if (fill.products == offers_max) {
             cyrout(" в файле уже 50 продуктов: больше продуктов не поместится,"
                    " магазины без продуктов ввести ещё можно\n"_w);
             conpause();
@@ -105,10 +109,10 @@ bool entershop(filling& d) {
         }
         if (!sshowq("ввести описание имеющегося продукта?"_w))
             break;
-        if (!enterproduct(d))
+        if (!enterproduct(fill))
             return false;
     }
-    return savewrite(d.f, endmark);
+    return savewrite(fill.f, endmark);
 }
 
 } // namespace
@@ -130,17 +134,17 @@ void dataentry() {
         return;
 
     // The old db.dat stays whole until the new one is complete.
-    filling d;
-    if (!savebegin(d.f, dbname)) {
+    filling fill;
+    if (!savebegin(fill.f, dbname)) {
         cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
         return;
     }
     bool written = true;
     while (written && sshowq("ввести данные?"_w))
-        written = entershop(d);
+        written = entershop(fill);
     if (!written)
-        savedrop(d.f);
-    if (written && savecommit(d.f))
+        savedrop(fill.f);
+    if (written && savecommit(fill.f))
         cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
                "любую клафишу"_w);
     else

@@ -22,7 +22,7 @@ std::string fmtg(double v) {
 std::string menutext(const offerlist& offers) {
     std::string text;
     for (int i = 0; i < offers.count; ++i) {
-        std::string_view name = fieldtext(offers.at[i].name);
+        std::string_view name = fieldtext(offers.at[static_cast<std::size_t>(i)].name);
         // A ";" would end the item early and shift every item after it.
         for (char c : name)
             text += c == ';' ? ',' : c;
@@ -55,11 +55,13 @@ static std::string shopblock(const shop& s, double price, double excess) {
 std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop) {
     std::int32_t matches = 0;
     double sum = 0;
-    for (int i = 0; i < offers.count; ++i)
-        if (fieldtext(offers.at[i].name) == name) {
+    for (int i = 0; i < offers.count; ++i) {
+        const offer& o = offers.at[static_cast<std::size_t>(i)];
+        if (fieldtext(o.name) == name) {
             ++matches;
-            sum = sum + offers.at[i].price;
+            sum = sum + o.price;
         }
+    }
     double average = sum / matches;
     double tenth = average / 10;
     // Not average * 1.1: that can differ in the last bit and list a shop exactly at the line.
@@ -77,7 +79,7 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
         work = sshop.top();
         sshop.pop();
         for (int j = 0; j < work.count && j < shop_products; ++j) {
-            const product& p = work.items[j];
+            const product& p = work.items[static_cast<std::size_t>(j)];
             if (fieldtext(p.name) == name && p.price > threshold) {
                 double excess = p.price - average;
                 text += shopblock(work, p.price, excess);
@@ -97,7 +99,7 @@ void pricerep(shopstack& sshop, const offerlist& offers) {
     }
     int p = slist("выберите товар"_w, menutext(offers));
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
-    std::string name(fieldtext(offers.at[p - 1].name));
+    std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
     if (!savewhole("out.dat", text)) {
         rawout("\n\n");

@@ -69,11 +69,11 @@ keycode fromseq(std::string_view seq) {
 
 // One character of several bytes in UTF-8: its Windows-1251 byte, or '?'.
 keycode utf8key(std::string_view in, bool settled) {
-    int len = utf8len(static_cast<unsigned char>(in[0]));
+    std::size_t len = static_cast<std::size_t>(utf8len(static_cast<unsigned char>(in[0])));
     if (len == 0)
         return one(1, '?');
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= in.size())
+    for (std::size_t k = 1; k < len; ++k) {
+        if (k >= in.size())
             return settled ? one(k, '?') : need();
         if ((static_cast<unsigned char>(in[k]) & 0xC0) != 0x80)
             return one(k, '?');

@@ -110,7 +110,7 @@ void handle(int sig, void (*fn)(int), int flags = 0) {
 }
 
 void handlestop() {
-    handle(SIGTSTP, onstop, SA_RESETHAND | SA_NODEFER);
+    handle(SIGTSTP, onstop, static_cast<int>(SA_RESETHAND | SA_NODEFER));
 }
 
 // Key mode and line mode, made from the settings found, when standard input is a terminal.

@@ -88,22 +88,21 @@ inline constexpr char32_t nocodepoint = 0xFFFFFFFF;
 // The compile-time texts and the typed words are read by this one decoder.
 constexpr char32_t utf8decode(std::string_view s, std::size_t& used) {
     constexpr char32_t bad = nocodepoint;
-    int len = utf8len(static_cast<unsigned char>(s[0]));
+    std::size_t len = static_cast<std::size_t>(utf8len(static_cast<unsigned char>(s[0])));
     if (len == 0) {
         used = 1;
         return bad;
     }
     char32_t cp = len == 1 ? static_cast<unsigned char>(s[0])
                            : static_cast<unsigned char>(s[0]) & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= s.size() ||
-            (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
-            used = static_cast<std::size_t>(k);
+    for (std::size_t k = 1; k < len; ++k) {
+        if (k >= s.size() || (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
+            used = k;
             return bad;
         }
         cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
     }
-    used = static_cast<std::size_t>(len);
+    used = len;
     // Overlong forms, surrogates and code points past Unicode are not characters.
     constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)

@@ -93,8 +93,8 @@ constexpr char32_t utf8decode(std::string_view s, std::size_t& used) {
         used = 1;
         return bad;
     }
-    char32_t cp = len == 1 ? static_cast<unsigned char>(s[0])
-                           : static_cast<unsigned char>(s[0]) & (0x7F >> len);
+    unsigned char lead = static_cast<unsigned char>(s[0]);
+    char32_t cp = len == 1 ? lead : lead & (0x7Fu >> len);
     for (std::size_t k = 1; k < len; ++k) {
         if (k >= s.size() || (static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
             used = k;

@@ -1,6 +1,7 @@
-// The console operations every screen uses. Only this folder talks to the terminal: the
-// terminal itself (terminal.cpp), one buffered output stream (output.cpp), key and word reads
-// with the pause (input.cpp).
+// The console operations every screen uses; only this folder talks to the terminal.
+//
+// They live in three files: the terminal itself (terminal.cpp), one buffered output stream
+// (output.cpp), key and word reads with the pause (input.cpp).
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Key and word reads from standard input: the waits, the bytes held between reads, the pause,
-// and the end of input told to the caller.
+// Key and word reads: the waits, the bytes held between reads, the pause, the end of input.
 
 #include <poll.h>
 #include <time.h>

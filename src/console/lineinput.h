@@ -1,6 +1,4 @@
-// Line input without the terminal: whole lines taken from the bytes read, the words of a line
-// one at a time, and the editing a terminal would have applied to keys typed ahead. Pure: it
-// works on byte strings.
+// Line input as pure functions of byte strings: whole lines, words, editing of keys typed ahead.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// The output buffer, sent in one write, and the copy of the screen since the last clear that
-// a redraw writes again.
+// The output buffer, sent in one write, and the copy of the screen that a redraw writes again.
 
 #include "console/output.h"
 

@@ -1,5 +1,4 @@
-// The output buffer and the copy of the screen, for the rest of the console: what the key and
-// word reads need besides the operations in console.h.
+// The output buffer and the copy of the screen, as the key and word reads use them.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// The terminal itself: modes, signal handlers, stop, continue and resize, the window's size,
-// the temporary-file registry, and the only list of the signals that end the program.
+// The terminal itself: modes, signals, stop/continue/resize, window size, temporary-file registry.
+//
+// This is the only place that knows which signals end the program (endingsignals below).
 //
 // Terminal sequences this program writes (nothing else is ever sent besides text):
 //   ESC [ H     cursor to the top left corner

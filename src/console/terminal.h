@@ -1,6 +1,4 @@
-// The terminal itself, for the rest of the console and for file replacement: its modes, the
-// signals that end, stop, continue or resize the program, and the temporary file that the
-// ending signals remove.
+// The terminal's modes, signals and temporary-file registry, for the console and savefile.
 #pragma once
 
 #include <signal.h>

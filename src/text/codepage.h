@@ -1,6 +1,7 @@
-// Code pages of the program: Windows-1251 for every stored text, and the console's own
-// encoding on the terminal. Texts are written in the source as UTF-8 and turned into
-// Windows-1251 bytes at compile time with the _w suffix.
+// Code pages: Windows-1251 for every stored text, the console's own encoding on the terminal.
+//
+// Texts are written in the source as UTF-8 and turned into Windows-1251 bytes at compile time
+// with the _w suffix.
 #pragma once
 
 #include <array>

@@ -90,10 +90,12 @@ TEST(AnalysisItem, ShopsAboveTheThresholdMostRecentFirst) {
     t.writefile("out.dat", "an older report\n");
     ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 3));
-    ASSERT_TRUE(showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб\n\t\t  хлеб"));
+    ASSERT_TRUE(
+        showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб\n\t\t  хлеб"));
     // Up from the first item marks the last; any хлеб item gives the same report.
     t.send(k_up);
-    ASSERT_TRUE(showsexactly(t, "выберите товар\n\n\t\t  хлеб\n\t\t  молоко\n\t\t  хлеб\n\t\t<<хлеб>>"));
+    ASSERT_TRUE(
+        showsexactly(t, "выберите товар\n\n\t\t  хлеб\n\t\t  молоко\n\t\t  хлеб\n\t\t<<хлеб>>"));
     t.send(k_enter);
     ASSERT_TRUE(viewer(t, words(threeshopsbread)));
     EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));

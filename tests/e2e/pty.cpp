@@ -134,29 +134,28 @@ bool ptyrun::pump(int ms) {
     return true;
 }
 
-bool ptyrun::waitfor(std::string_view text, int ms) {
+bool ptyrun::until(const std::function<bool()>& done, int ms) {
     long long end = nowms() + ms;
-    for (;;) {
-        std::size_t at = out_.find(text, mark_);
-        if (at != std::string::npos) {
-            mark_ = at + text.size();
-            return true;
-        }
+    while (!done()) {
         long long left = end - nowms();
         if (left <= 0)
             return false;
         pump(static_cast<int>(left));
     }
+    return true;
+}
+
+bool ptyrun::waitfor(std::string_view text, int ms) {
+    std::size_t at = std::string::npos;
+    if (!until([&] { return (at = out_.find(text, mark_)) != std::string::npos; }, ms))
+        return false;
+    mark_ = at + text.size();
+    return true;
 }
 
 bool ptyrun::waitscreen(std::string_view want, int ms) {
-    long long end = nowms() + ms;
-    while (screen() != want) {
-        long long left = end - nowms();
-        if (left <= 0)
-            return false;
-        pump(static_cast<int>(left));
-    }
+    if (!until([&] { return screen() == want; }, ms))
+        return false;
     mark_ = out_.size();
     return true;
 }

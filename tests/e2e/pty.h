@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class ptyrun {
 
   private:
     bool pump(int ms); // reads what is there within ms; false on timeout or EOF
+    // Reads until `done` holds; false when it still does not after `ms` milliseconds.
+    bool until(const std::function<bool()>& done, int ms);
     std::string dir_;
     std::string charmap_;
     bool owndir_ = false;
@@ -85,4 +88,3 @@ class ptyrun {
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
 // used by the program; returns its name, such as "ru_RU.CP1251".
 std::string rulocale(const std::string& charmap);
-

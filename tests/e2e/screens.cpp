@@ -27,9 +27,7 @@ bool see(ptyrun& t, std::string_view utf8, int ms) {
 bool showsexactly(ptyrun& t, std::string_view utf8, int ms) {
     if (t.waitscreen(console(t, utf8), ms))
         return true;
-    ADD_FAILURE() << "wanted the screen:\n"
-                  << utf8 << "\nscreen:\n"
-                  << fromconsole(t, t.screen());
+    ADD_FAILURE() << "wanted the screen:\n" << utf8 << "\nscreen:\n" << fromconsole(t, t.screen());
     return false;
 }
 

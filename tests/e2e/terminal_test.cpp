@@ -49,19 +49,19 @@ TEST(Terminal, KeysTypedBeforeTheFirstScreenAreKept) {
 }
 
 TEST(Terminal, KeyModeHoldsForTheRunAndKeysTypedWhileBusyAreNeitherEchoedNorLost) {
-    ptyrun u;
-    ASSERT_TRUE(showsexactly(u, mainmenu(0)));
-    termios keymode = u.attrs();
+    ptyrun t;
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    termios keymode = t.attrs();
     EXPECT_EQ(keymode.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
     EXPECT_EQ(keymode.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_NE(keymode.c_lflag & ISIG, 0u);
     EXPECT_NE(keymode.c_oflag & OPOST, 0u);
     EXPECT_EQ(keymode.c_cc[VMIN], 1);
     // Keys pressed while the program is busy are neither echoed nor lost.
-    u.send(keys({k_down, "abc", k_down}));
-    ASSERT_TRUE(u.waitfor("<< просмотр задания >>"));
-    u.settle();
-    EXPECT_EQ(u.screen().find("abc"), std::string::npos);
+    t.send(keys({k_down, "abc", k_down}));
+    ASSERT_TRUE(t.waitfor("<< просмотр задания >>"));
+    t.settle();
+    EXPECT_EQ(t.screen(), mainmenu(2));
 }
 
 TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {

@@ -57,7 +57,7 @@ std::string twoshopsfile(std::string_view eol) {
 
 // One shop numbered `no` with `n` products named p0, p1, ...
 std::string shopof(int no, int n) {
-    std::string f = "\n" + std::to_string(no) + "\nc\ns\nh\n";
+    std::string f = std::string("\n").append(std::to_string(no)).append("\nc\ns\nh\n");
     for (int i = 0; i < n; ++i)
         f += std::string("p").append(std::to_string(i)).append("\n1\n1.1.2005\n");
     return f + "***";
@@ -142,8 +142,8 @@ TEST(Reader, GoodFilesLoadWhole) {
          {"4 c s h 0", "-12 c s h 1"},
          {"-12 p -15"}},
         {"a 51-byte name and full rooms",
-         "0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " " + name51 +
-             " 1 " + rep("d", 15) + " ***",
+         "0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " " + name51 + " 1 " +
+             rep("d", 15) + " ***",
          {"0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " 1"},
          {"0 " + name51 + " 1"}},
         {"\"***\" as an address word", "0 *** *** *** ***", {"0 *** *** *** 0"}, {}},

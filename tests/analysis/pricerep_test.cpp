@@ -123,7 +123,7 @@ TEST(Report, OnlyPricesAboveTheAverageAndATenthAreListed) {
     }
 }
 
-TEST(Report, ShopOrderAndNumbersInBlocks) {
+TEST(Report, ListedShopsComeMostRecentFirstUnderTheirNumbers) {
     fixture f = pricesof("x", {10, 20, 1, 30});
     std::string text = reporttext("x", f.offers, f.sshop);
     std::size_t three = text.find("номер магазина 3 "_w);
@@ -158,7 +158,7 @@ TEST(Report, NamesDifferingInCaseAreDifferentProducts) {
     EXPECT_EQ(text, header("хлеб"_w, "10"));
 }
 
-TEST(Report, GeneralNumberForm) {
+TEST(Report, NumbersAreWrittenInTheGeneralForm) {
     const std::vector<std::pair<double, std::string>> cases = {
         {35, "35"},
         {12.5, "12.5"},
@@ -189,7 +189,7 @@ TEST(ProductMenu, EveryOfferInLoadOrderAndOneItemEach) {
     EXPECT_EQ(menutext(none.offers), "");
 }
 
-TEST(ProductMenu, NoLengthLimit) {
+TEST(ProductMenu, HasNoLengthLimit) {
     fixture f;
     std::vector<item> items;
     std::vector<std::string> names;

@@ -1,3 +1,4 @@
+// The price report: its threshold, its order and number form, and the product menu's text.
 #include "analysis/pricerep.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/shops.h"
+#include "common/text.h"
 #include "text/codepage.h"
 
 namespace {
@@ -74,7 +77,8 @@ std::string header(std::string_view name, std::string_view average) {
            std::string(" по магазинам на 10%: \n"_w);
 }
 
-fixture workedexample() {
+// The three shops in Тверь of the shop file threeshops, as loading it leaves them.
+fixture threeshopsintver() {
     fixture f;
     addshop(f, 0, "Тверь"_w, "Садовая"_w, "12а"_w, {{"хлеб"_w, 22}, {"молоко"_w, 40}});
     addshop(f, 1, "Тверь"_w, "Лесная"_w, "3", {{"хлеб"_w, 34}});
@@ -82,27 +86,19 @@ fixture workedexample() {
     return f;
 }
 
-TEST(Report, WorkedExampleByteForByte) {
-    fixture f = workedexample();
-    std::string text = reporttext("хлеб"_w, f.offers, f.sshop);
-    std::string_view want =
-        "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 30.6667 по "
-        "магазинам на 10%: \n"
-        "номер магазина 2 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
-        "цена продукта составляет 36 и превышает среднюю цену по  магазинам на 5.33333 \n"
-        "номер магазина 1 находится по адресу:  город Тверь улица Лесная дом номер 3 \n"
-        "цена продукта составляет 34 и превышает среднюю цену по  магазинам на 3.33333 \n"_w;
-    EXPECT_EQ(text, want);
+TEST(Report, ThreeShopsInTverByteForByte) {
+    fixture f = threeshopsintver();
+    EXPECT_EQ(reporttext("хлеб"_w, f.offers, f.sshop), storage(threeshopsbread));
     EXPECT_TRUE(f.sshop.empty());
 }
 
 TEST(Report, SingleOfferGivesHeaderAlone) {
-    fixture f = workedexample();
+    fixture f = threeshopsintver();
     EXPECT_EQ(reporttext("молоко"_w, f.offers, f.sshop), header("молоко"_w, "40"));
     EXPECT_TRUE(f.sshop.empty());
 }
 
-TEST(Report, ThresholdAndPriceCases) {
+TEST(Report, OnlyPricesAboveTheAverageAndATenthAreListed) {
     struct tcase {
         const char* what;
         std::vector<double> prices; // shop 0, 1, ... in load order
@@ -127,7 +123,7 @@ TEST(Report, ThresholdAndPriceCases) {
     }
 }
 
-TEST(Report, ShopOrderAndNumbersInBlocks) {
+TEST(Report, ListedShopsComeMostRecentFirstUnderTheirNumbers) {
     fixture f = pricesof("x", {10, 20, 1, 30});
     std::string text = reporttext("x", f.offers, f.sshop);
     std::size_t three = text.find("номер магазина 3 "_w);
@@ -139,7 +135,7 @@ TEST(Report, ShopOrderAndNumbersInBlocks) {
     EXPECT_EQ(text.find("номер магазина 2 "_w), std::string::npos);
 }
 
-TEST(Report, ShopHoldingTheProductTwice) {
+TEST(Report, AShopHoldingTheProductTwiceCountsAndListsItTwice) {
     // Both entries of shop 5 count in the average (100 + 100 + 1) / 3 = 67, and each gets a
     // block of its own; shop 6's other product of a different name is not listed.
     fixture f;
@@ -162,7 +158,7 @@ TEST(Report, NamesDifferingInCaseAreDifferentProducts) {
     EXPECT_EQ(text, header("хлеб"_w, "10"));
 }
 
-TEST(Report, GeneralNumberForm) {
+TEST(Report, NumbersAreWrittenInTheGeneralForm) {
     const std::vector<std::pair<double, std::string>> cases = {
         {35, "35"},
         {12.5, "12.5"},
@@ -181,7 +177,7 @@ TEST(Report, GeneralNumberForm) {
 }
 
 TEST(ProductMenu, EveryOfferInLoadOrderAndOneItemEach) {
-    fixture f = workedexample();
+    fixture f = threeshopsintver();
     EXPECT_EQ(menutext(f.offers), "хлеб;молоко;хлеб;хлеб;"_w);
 
     // A ";" inside a name must not split it into two items; a ":" is left for the help text.
@@ -193,7 +189,7 @@ TEST(ProductMenu, EveryOfferInLoadOrderAndOneItemEach) {
     EXPECT_EQ(menutext(none.offers), "");
 }
 
-TEST(ProductMenu, NoLengthLimit) {
+TEST(ProductMenu, HasNoLengthLimit) {
     fixture f;
     std::vector<item> items;
     std::vector<std::string> names;

@@ -1,3 +1,4 @@
+// The report viewer's text: every word after one space.
 #include "analysis/showrep.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(Viewer, WordsEachAfterOneSpace) {
         EXPECT_EQ(showtext(c.bytes), c.shown) << '"' << c.bytes << '"';
 }
 
-TEST(Viewer, HeaderOnlyReport) {
+TEST(Viewer, AHeaderOnlyReportShowsAsOneRunOfWords) {
     std::string_view report = "Данные магазины имеют в наличии товар молоко превышающий по цене "
                               "среднюю 40 по магазинам на 10%: \n"_w;
     EXPECT_EQ(showtext(report), " " + std::string(report.substr(0, report.size() - 2)) + " ");

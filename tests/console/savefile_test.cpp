@@ -1,17 +1,14 @@
 // Replacing a file whole, and the file-exists probe, in a scratch directory.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "console/find.h"
 #include "console/savefile.h"
 
@@ -19,40 +16,20 @@ namespace {
 
 class Savefile : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/shopprice-save-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "chmod -R u+rwx '" + dir + "' && rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { dir = scratchdir("shopprice-save"); }
+    void TearDown() override { EXPECT_TRUE(removetree(dir)); }
     std::string at(const std::string& name) const { return dir + "/" + name; }
     void put(const std::string& name, const std::string& bytes, mode_t mode) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
         ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
     }
-    std::string get(const std::string& name) const {
-        std::ifstream f(at(name), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    std::string get(const std::string& name) const { return readall(at(name)); }
     mode_t modeof(const std::string& name) const {
         struct stat st;
         return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
     // The names in the directory: a temporary file left behind shows here.
-    std::vector<std::string> names() const {
-        std::vector<std::string> r;
-        DIR* d = opendir(dir.c_str());
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                r.push_back(e->d_name);
-        closedir(d);
-        return r;
-    }
+    std::vector<std::string> names() const { return filesin(dir); }
     std::string dir;
 };
 

@@ -1,24 +1,17 @@
+// The list selector's screen: the items grammar, and the window of a list taller than the
+// terminal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/mainmenu.h"
+#include "common/text.h"
 #include "console/slist.h"
 #include "text/codepage.h"
 
 namespace {
-
-std::vector<std::string> splitlines(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    for (std::string line; std::getline(ss, line);)
-        out.push_back(line);
-    if (!s.empty() && s.back() == '\n')
-        out.push_back("");
-    return out;
-}
 
 // "товар01;товар02;...", with a help text on every item when `help` is set.
 std::string goods(int n, bool help) {
@@ -36,7 +29,7 @@ std::string goods(int n, bool help) {
 
 } // namespace
 
-TEST(slist, counts_every_semicolon_and_nothing_else) {
+TEST(Selector, CountsEverySemicolonAndNothingElse) {
     struct {
         std::string_view items;
         int count;
@@ -49,7 +42,7 @@ TEST(slist, counts_every_semicolon_and_nothing_else) {
         EXPECT_EQ(slistcount(c.items), c.count) << c.items;
 }
 
-TEST(slist, renders_the_grammar_exactly) {
+TEST(Selector, RendersTheItemsGrammarExactly) {
     struct {
         std::string_view items;
         int current;
@@ -80,14 +73,14 @@ TEST(slist, renders_the_grammar_exactly) {
     }
 }
 
-TEST(slist, holds_texts_of_any_length) {
+TEST(Selector, HoldsTextsOfAnyLength) {
     std::string title(3000, 't'), label(3000, 'l'), help(3000, 'h');
     std::string items = label + ":" + help + ";x;";
     EXPECT_EQ(slistscreen(title, items, 0, 0),
               title + "\n\n\t\t<<" + label + ">>\n\t\t  x\n\n\n " + help);
 }
 
-TEST(slist, exact_fit_shows_the_full_screen) {
+TEST(Selector, AnExactFitShowsTheFullScreen) {
     // Title, empty line, 5 items, 3 lines of help: 10 lines.
     std::string items = goods(5, true);
     std::string full = slistscreen("T", items, 2, 0);
@@ -99,7 +92,7 @@ TEST(slist, exact_fit_shows_the_full_screen) {
 // A list taller than the terminal: every position of the mark, with and without help texts,
 // in several heights. The window fits, holds the mark, is contiguous, and has a marker line
 // exactly where items are hidden.
-TEST(slist, window_of_a_tall_list) {
+TEST(Selector, ATallListShowsAWindowHoldingTheMark) {
     const int n = 30;
     for (bool help : {false, true}) {
         std::string items = goods(n, help);
@@ -146,7 +139,7 @@ TEST(slist, window_of_a_tall_list) {
     }
 }
 
-TEST(slist, too_low_a_terminal_still_shows_the_mark) {
+TEST(Selector, TooLowATerminalStillShowsTheMark) {
     // Title, empty line and help block take 5 lines: room for the mark, and then one more.
     std::string items = goods(30, true);
     std::string mark = "<<";
@@ -159,21 +152,18 @@ TEST(slist, too_low_a_terminal_still_shows_the_mark) {
     }
 }
 
-TEST(slist, wrapped_lines_count_on_a_narrow_terminal) {
+TEST(Selector, WrappedLinesCountOnANarrowTerminal) {
     // The main menu with its second item marked: its help text takes two rows at 40 columns,
     // so 9 rows no longer hold the whole screen, while an unknown width still shows it all.
-    std::string_view items = " выполнить программу :Этот пункт выполнит основную программу;"
-                             " создать файл :С помощью этого пункта создаётся и заполняется "
-                             "исходный файл с данными;"
-                             " просмотр задания :Просмотреть задание курсовой;"
-                             " выход :Закончить работу программы;"_w;
+    const std::string items = storage(mainmenuitems()), title = storage(mainmenutitle);
     std::string want;
     want += "главное меню\n"_w;
     // A marker never stands for one item alone, so the first item keeps its row.
     want += "\n\t\t   выполнить программу \n\t\t<< создать файл >>\n\t\t  ...\n\n\n "_w;
     want += "С помощью этого пункта создаётся и заполняется исходный файл с данными"_w;
-    EXPECT_EQ(slistscreen("главное меню"_w, items, 1, 9, 40), want);
-    std::string full = slistscreen("главное меню"_w, items, 1, 9, 0);
+    EXPECT_EQ(slistscreen(title, items, 1, 9, 40), want);
+    std::string full = slistscreen(title, items, 1, 9, 0);
+    EXPECT_EQ(full, storage(mainmenu(1)));
     EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 8) << full;
-    EXPECT_EQ(slistscreen("главное меню"_w, items, 1, 9, 80), full);
+    EXPECT_EQ(slistscreen(title, items, 1, 9, 80), full);
 }

@@ -2,34 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "e2e/pty.h"
+#include "common/shops.h"
+#include "e2e/screens.h"
 
 namespace {
 
-constexpr std::string_view pausetext = "Для продолжения нажмите любую клавишу . . . ";
 constexpr std::string_view question = "вывести содержимое файла с результатами поиска?";
-
-std::string cp1251(std::string_view utf8) {
-    return fromutf8(utf8, "CP1251");
-}
-
-// Two shops: 0 with хлеб 25.5 and молоко 40, 1 with хлеб 31.
-const std::string twoshops = "\n0\nТверь\nСадовая\n12а\nхлеб\n25.5\n12.05.2005\nмолоко\n40\n"
-                             "13.05.2005\n***\n1\nТверь\nЛесная\n3\nхлеб\n31\n14.05.2005\n***";
-
-// Three shops selling хлеб at 22, 34 and 36; the first also sells молоко.
-const std::string threeshops =
-    "\n0\nТверь\nСадовая\n12а\nхлеб\n22\n12.05.2005\nмолоко\n40\n13.05.2005\n***"
-    "\n1\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***"
-    "\n2\nТверь\nМира\n7\nхлеб\n36\n15.05.2005\n***";
-
-const std::string twoshopsreport =
-    "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 28.25 по "
-    "магазинам на 10%: \n";
 
 // What the viewer shows of a text: every word after one space, and one space at the end.
 std::string words(std::string_view text) {
@@ -57,41 +38,31 @@ std::string onscreen(std::string_view text) {
     return s;
 }
 
-// From the main menu into item 1.
-bool startitem(ptyrun& t) {
-    if (!t.waitfor("главное меню"))
-        return false;
-    t.send(k_enter);
-    return true;
-}
-
 // The size report with its pause, answered.
 bool sizereport(ptyrun& t, int shops) {
-    if (!t.waitfor("стека sshop успешно создан и имеет " + std::to_string(shops) +
-                   " эллемент(ов)\r\n\r\n" + std::string(pausetext)))
+    if (!see(t, "стека sshop успешно создан и имеет " + std::to_string(shops) +
+                    " эллемент(ов)\r\n\r\n" + std::string(pausetext)))
         return false;
     t.send(" ");
     return true;
 }
 
-// The viewer's question answered Yes, then what it shows, the frame's line ends and pause.
+// The viewer's question answered Yes, then what it shows, the frame's line ends and pause;
+// the key for the pause is left to the caller.
 bool viewer(ptyrun& t, std::string_view shown) {
-    if (!t.waitfor(question))
-        return false;
-    t.send(k_enter);
-    return t.waitfor(std::string(shown) + "\r\n\r\n\r\n" + std::string(pausetext));
+    return answer(t, question, true) &&
+           see(t, std::string(shown) + "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
-// The whole of item 1 on the two-shop file, хлеб chosen, up to the key that ends it; returns
-// out.dat.
+// The whole of item 1 on the two shops in Тверь, хлеб chosen, up to the key that ends it;
+// returns out.dat.
 std::string twoshopsitem(ptyrun& t) {
     std::string none = "\x01";
-    if (!startitem(t) || !sizereport(t, 2) || !t.waitfor("выберите товар") ||
-        !t.waitfor("\t\t  хлеб"))
+    if (!choose(t, 1) || !sizereport(t, 2) ||
+        !showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб"))
         return none;
-    EXPECT_EQ(t.screen(), "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб");
     t.send(k_enter);
-    if (!viewer(t, words(twoshopsreport)))
+    if (!viewer(t, words(twoshopsbread)))
         return none;
     t.send(" ");
     return t.readfile("out.dat");
@@ -103,44 +74,47 @@ TEST(AnalysisItem, WholeItemTwiceInARowInEitherLocale) {
         ptyopts o;
         o.locale = locale;
         ptyrun t(o);
-        t.writefile("db.dat", cp1251(twoshops));
-        EXPECT_EQ(twoshopsitem(t), cp1251(twoshopsreport)) << locale;
+        t.writefile("db.dat", storage(twoshops));
+        EXPECT_EQ(twoshopsitem(t), storage(twoshopsbread)) << locale;
         // The stack was emptied by the first pass, so the count is the same.
-        EXPECT_EQ(twoshopsitem(t), cp1251(twoshopsreport)) << locale;
-        std::vector<std::string> files = t.listdir();
-        std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, (std::vector<std::string>{"db.dat", "out.dat"})) << locale;
-        EXPECT_EQ(t.readfile("db.dat"), cp1251(twoshops)) << locale;
-        EXPECT_TRUE(t.waitfor("главное меню")) << locale;
+        EXPECT_EQ(twoshopsitem(t), storage(twoshopsbread)) << locale;
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"})) << locale;
+        EXPECT_EQ(t.readfile("db.dat"), storage(twoshops)) << locale;
+        EXPECT_TRUE(showsexactly(t, mainmenu(0))) << locale;
     }
 }
 
 TEST(AnalysisItem, ShopsAboveTheThresholdMostRecentFirst) {
     ptyrun t;
-    t.writefile("db.dat", cp1251(threeshops));
+    t.writefile("db.dat", storage(threeshops));
     t.writefile("out.dat", "an older report\n");
-    ASSERT_TRUE(startitem(t));
+    ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 3));
-    ASSERT_TRUE(t.waitfor("выберите товар"));
-    ASSERT_TRUE(t.waitfor("\t\t  хлеб\r\n\t\t  хлеб"));
+    ASSERT_TRUE(
+        showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб\n\t\t  хлеб"));
     // Up from the first item marks the last; any хлеб item gives the same report.
     t.send(k_up);
-    ASSERT_TRUE(t.waitfor("\t\t  молоко\r\n\t\t  хлеб\r\n\t\t<<хлеб>>"));
+    ASSERT_TRUE(
+        showsexactly(t, "выберите товар\n\n\t\t  хлеб\n\t\t  молоко\n\t\t  хлеб\n\t\t<<хлеб>>"));
     t.send(k_enter);
-    const std::string report =
-        "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 30.6667 по "
-        "магазинам на 10%: \n"
-        "номер магазина 2 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
-        "цена продукта составляет 36 и превышает среднюю цену по  магазинам на 5.33333 \n"
-        "номер магазина 1 находится по адресу:  город Тверь улица Лесная дом номер 3 \n"
-        "цена продукта составляет 34 и превышает среднюю цену по  магазинам на 3.33333 \n";
-    ASSERT_TRUE(viewer(t, words(report)));
-    EXPECT_EQ(t.readfile("out.dat"), cp1251(report));
+    ASSERT_TRUE(viewer(t, words(threeshopsbread)));
+    EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));
     t.send(" ");
-    EXPECT_TRUE(t.waitfor("главное меню"));
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
-TEST(AnalysisItem, NothingToLoad) {
+TEST(AnalysisItem, WithoutDbDatSaysHowToCreateIt) {
+    ptyrun t;
+    ASSERT_TRUE(choose(t, 1));
+    ASSERT_TRUE(showsexactly(t, "Файл с данными не существуе\nДля его создания воспользуйтесь "
+                                "пунктом меню создать файл\n\n\n" +
+                                    std::string(pausetext)));
+    t.send("x");
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_FALSE(t.exists("db.dat"));
+}
+
+TEST(AnalysisItem, AFileWithNothingToLoadSaysSoAndWritesNoReport) {
     struct tcase {
         const char* what;
         std::string db;
@@ -153,92 +127,82 @@ TEST(AnalysisItem, NothingToLoad) {
         {"the end mark alone, viewer declined", "***", false},
     };
     for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
         ptyrun t;
         t.writefile("db.dat", c.db);
-        ASSERT_TRUE(startitem(t)) << c.what;
-        ASSERT_TRUE(t.waitfor(
-            onscreen("файл пуст, заполните файл воспользовавшись вторым пунктом главного меню\n" +
-                     std::string(pausetext))))
-            << c.what;
+        ASSERT_TRUE(choose(t, 1));
+        ASSERT_TRUE(see(t, onscreen("файл пуст, заполните файл воспользовавшись вторым пунктом "
+                                    "главного меню\n" +
+                                    std::string(pausetext))));
         t.send(" ");
-        ASSERT_TRUE(t.waitfor("стек пуст")) << c.what;
-        ASSERT_TRUE(t.waitfor(question)) << c.what;
+        ASSERT_TRUE(see(t, "стек пуст"));
+        ASSERT_TRUE(answer(t, question, c.yes));
         if (c.yes) {
-            t.send(k_enter);
-            EXPECT_TRUE(t.waitfor("файл не существует\r\n\r\n\r\n" + std::string(pausetext)))
-                << c.what;
+            EXPECT_TRUE(see(t, "файл не существует\r\n\r\n\r\n" + std::string(pausetext)));
         } else {
-            t.send(k_right);
-            ASSERT_TRUE(t.waitfor("<< no >>")) << c.what;
-            t.send(k_enter);
-            ASSERT_TRUE(t.waitfor(pausetext)) << c.what;
-            EXPECT_EQ(t.screen().find("файл не существует"), std::string::npos) << c.what;
+            ASSERT_TRUE(see(t, pausetext));
+            EXPECT_EQ(t.screen().find("файл не существует"), std::string::npos);
         }
         t.send(" ");
-        EXPECT_TRUE(t.waitfor("главное меню")) << c.what;
-        EXPECT_FALSE(t.exists("out.dat")) << c.what;
+        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_FALSE(t.exists("out.dat"));
     }
 }
 
-TEST(AnalysisItem, RefusedFileLeavesOldReport) {
+TEST(AnalysisItem, ARefusedFileLeavesTheOldReport) {
     ptyrun t;
     // Line 7 holds a price with a decimal comma.
-    std::string db = twoshops;
+    std::string db(twoshops);
     db.replace(db.find("25.5"), 4, "25,50");
-    t.writefile("db.dat", cp1251(db));
-    const std::string old = cp1251("старый отчёт \n");
+    t.writefile("db.dat", storage(db));
+    const std::string old = storage("старый отчёт \n");
     t.writefile("out.dat", old);
-    ASSERT_TRUE(startitem(t));
-    ASSERT_TRUE(t.waitfor("строка 7"));
-    ASSERT_TRUE(t.waitfor(pausetext));
-    t.send(" ");
-    ASSERT_TRUE(t.waitfor("стек пуст"));
+    ASSERT_TRUE(choose(t, 1));
+    ASSERT_TRUE(see(t, "строка 7"));
+    ASSERT_TRUE(pastpause(t));
+    ASSERT_TRUE(see(t, "стек пуст"));
     // No product menu: the viewer shows the report of an earlier pass.
     ASSERT_TRUE(viewer(t, " старый отчёт "));
     EXPECT_EQ(t.output().find("выберите товар"), std::string::npos);
     EXPECT_EQ(t.readfile("out.dat"), old);
     t.send(" ");
-    EXPECT_TRUE(t.waitfor("главное меню"));
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
-TEST(AnalysisItem, ReportThatCannotBeWritten) {
+TEST(AnalysisItem, AReportThatCannotBeWrittenIsToldAndTheShopsAreTakenAllTheSame) {
     ptyrun t;
-    t.writefile("db.dat", cp1251(twoshops));
+    t.writefile("db.dat", storage(twoshops));
     ASSERT_EQ(mkdir(t.path("out.dat").c_str(), 0755), 0);
-    ASSERT_TRUE(startitem(t));
+    ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 2));
-    ASSERT_TRUE(t.waitfor("выберите товар"));
+    ASSERT_TRUE(see(t, "выберите товар"));
     t.send(k_enter);
-    ASSERT_TRUE(t.waitfor("не удалось записать файл out.dat"));
-    ASSERT_TRUE(t.waitfor(pausetext));
-    t.send(" ");
+    ASSERT_TRUE(see(t, "не удалось записать файл out.dat"));
+    ASSERT_TRUE(pastpause(t));
     ASSERT_TRUE(viewer(t, "файл не существует"));
     t.send(" ");
-    ASSERT_TRUE(t.waitfor("главное меню"));
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     struct stat st;
     ASSERT_EQ(stat(t.path("out.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    std::vector<std::string> files = t.listdir();
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"db.dat", "out.dat"}));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
     // The shops were taken off the stack all the same: the next pass counts 2 again.
     t.send(k_enter);
     EXPECT_TRUE(sizereport(t, 2));
 }
 
-TEST(AnalysisItem, ShopsWithoutProducts) {
+TEST(AnalysisItem, ShopsWithoutProductsGiveNoProductMenuAndNoReport) {
     ptyrun t;
-    t.writefile("db.dat", cp1251("\n0\nТверь\nМира\n7\n***\n1\nТверь\nЛесная\n3\n***"));
-    ASSERT_TRUE(startitem(t));
+    t.writefile("db.dat", storage("\n0\nТверь\nМира\n7\n***\n1\nТверь\nЛесная\n3\n***"));
+    ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 2));
-    ASSERT_TRUE(t.waitfor("в магазинах нет ни одного товара"));
-    ASSERT_TRUE(t.waitfor(pausetext));
-    t.send(" ");
+    ASSERT_TRUE(see(t, "в магазинах нет ни одного товара"));
+    ASSERT_TRUE(pastpause(t));
     ASSERT_TRUE(viewer(t, "файл не существует"));
     EXPECT_EQ(t.output().find("выберите товар"), std::string::npos);
     EXPECT_FALSE(t.exists("out.dat"));
     t.send(" ");
-    ASSERT_TRUE(t.waitfor("главное меню"));
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     t.send(k_enter);
     EXPECT_TRUE(sizereport(t, 2));
 }

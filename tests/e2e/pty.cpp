@@ -1,8 +1,7 @@
+// The pseudo-terminal harness: starting the program, typing at it, reading its screens.
 #include "e2e/pty.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,84 +12,35 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-namespace {
+#include "common/files.h"
+#include "common/locale.h"
 
-constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
+namespace {
 
 long long nowms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string iconvert(std::string_view in, const char* from, const char* to) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == (iconv_t)-1)
-        throw std::runtime_error("iconv_open");
-    std::string out(in.size() * 4 + 16, '\0');
-    char* ip = const_cast<char*>(in.data());
-    size_t il = in.size();
-    char* op = out.data();
-    size_t ol = out.size();
-    while (il > 0) {
-        if (iconv(cd, &ip, &il, &op, &ol) == (size_t)-1) {
-            if (ol == 0)
-                break;
-            // A byte with no counterpart: mark it and go on.
-            *op++ = '?';
-            --ol;
-            ++ip;
-            --il;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
-
 } // namespace
 
-std::string toutf8(std::string_view bytes, const char* enc) {
-    return iconvert(bytes, enc, "UTF-8");
-}
-std::string fromutf8(std::string_view utf8, const char* enc) {
-    return iconvert(utf8, "UTF-8", enc);
-}
-
 std::string rulocale(const std::string& charmap) {
-    std::string name = "ru_RU." + charmap;
-    std::string path = std::string(LOCALE_DIR) + "/" + name;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        // Built aside and renamed into place, so a test running at the same time never
-        // sees a half-written locale.
-        std::string part = path + ".part" + std::to_string(getpid());
-        std::string cmd = "mkdir -p '" LOCALE_DIR "' && localedef -i ru_RU -f " + charmap + " '" +
-                          part + "' >/dev/null 2>&1";
-        int rc = std::system(cmd.c_str());
-        (void)rc;
-        if (rename(part.c_str(), path.c_str()) != 0) {
-            std::string rm = "rm -rf '" + part + "'";
-            rc = std::system(rm.c_str());
-        }
-    }
-    return name;
+    std::string name = rulocale(LOCALE_DIR, charmap);
+    return name.empty() ? "ru_RU." + charmap : name;
 }
 
 ptyrun::ptyrun(const ptyopts& o) {
     if (o.dir.empty()) {
-        char tmpl[] = "/tmp/shopprice-e2e-XXXXXX";
-        if (!mkdtemp(tmpl))
-            throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
+        dir_ = scratchdir("shopprice-e2e");
         owndir_ = true;
     } else {
         dir_ = o.dir;
     }
+    std::size_t dot = o.locale.find('.');
+    charmap_ = o.locale.starts_with("ru_RU.") ? o.locale.substr(dot + 1) : "UTF-8";
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(o.rows);
     ws.ws_col = static_cast<unsigned short>(o.cols);
@@ -151,11 +101,8 @@ ptyrun::~ptyrun() {
         close(master_);
     if (slave_ >= 0)
         close(slave_);
-    if (owndir_) {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        int rc = std::system(cmd.c_str());
-        (void)rc;
-    }
+    if (owndir_)
+        removetree(dir_);
 }
 
 void ptyrun::send(std::string_view bytes) {
@@ -187,19 +134,30 @@ bool ptyrun::pump(int ms) {
     return true;
 }
 
-bool ptyrun::waitfor(std::string_view text, int ms) {
+bool ptyrun::until(const std::function<bool()>& done, int ms) {
     long long end = nowms() + ms;
-    for (;;) {
-        std::size_t at = out_.find(text, mark_);
-        if (at != std::string::npos) {
-            mark_ = at + text.size();
-            return true;
-        }
+    while (!done()) {
         long long left = end - nowms();
         if (left <= 0)
             return false;
         pump(static_cast<int>(left));
     }
+    return true;
+}
+
+bool ptyrun::waitfor(std::string_view text, int ms) {
+    std::size_t at = std::string::npos;
+    if (!until([&] { return (at = out_.find(text, mark_)) != std::string::npos; }, ms))
+        return false;
+    mark_ = at + text.size();
+    return true;
+}
+
+bool ptyrun::waitscreen(std::string_view want, int ms) {
+    if (!until([&] { return screen() == want; }, ms))
+        return false;
+    mark_ = out_.size();
+    return true;
 }
 
 void ptyrun::settle(int quiet) {
@@ -268,10 +226,7 @@ void ptyrun::resize(int rows, int cols) {
 }
 
 std::string ptyrun::readfile(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return readall(path(name));
 }
 
 bool ptyrun::exists(const std::string& name) const {
@@ -285,12 +240,5 @@ void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
 }
 
 std::vector<std::string> ptyrun::listdir() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir_.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
+    return filesin(dir_);
 }

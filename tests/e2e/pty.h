@@ -5,9 +5,13 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What the program writes to clear the screen when its output is not a terminal it knows.
+inline constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
 
 struct ptyopts {
     std::string locale = "C.UTF-8"; // LC_ALL of the program; ru_RU.* locales are generated
@@ -32,6 +36,9 @@ class ptyrun {
     // Waits until `text` (raw console bytes) appears in the output after the last mark; the
     // mark then moves behind it. False after `ms` milliseconds without it.
     bool waitfor(std::string_view text, int ms = 5000);
+    // Waits until the screen (see screen()) is exactly `want`, so that nothing more has come
+    // after it; the mark then moves to the end of the output. False after `ms` milliseconds.
+    bool waitscreen(std::string_view want, int ms = 5000);
     // Reads until the program has written nothing for `quiet` milliseconds.
     void settle(int quiet = 150);
     // Output since the last clear sequence, with the terminal's "\r\n" turned back to "\n".
@@ -55,13 +62,18 @@ class ptyrun {
     std::string readfile(const std::string& name) const; // "" when missing
     bool exists(const std::string& name) const;
     void writefile(const std::string& name, std::string_view bytes) const;
-    std::vector<std::string> listdir() const;
+    std::vector<std::string> listdir() const; // sorted
+    // The console encoding of the run's locale, as an iconv name ("UTF-8", "KOI8-R", ...).
+    const std::string& charmap() const { return charmap_; }
     const std::string& dir() const { return dir_; }
     pid_t pid() const { return pid_; }
 
   private:
     bool pump(int ms); // reads what is there within ms; false on timeout or EOF
+    // Reads until `done` holds; false when it still does not after `ms` milliseconds.
+    bool until(const std::function<bool()>& done, int ms);
     std::string dir_;
+    std::string charmap_;
     bool owndir_ = false;
     int master_ = -1;
     int slave_ = -1;
@@ -73,14 +85,6 @@ class ptyrun {
     std::size_t mark_ = 0;
 };
 
-// Bytes in `enc` (an iconv name) as UTF-8, and back.
-std::string toutf8(std::string_view bytes, const char* enc);
-std::string fromutf8(std::string_view utf8, const char* enc);
-
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
 // used by the program; returns its name, such as "ru_RU.CP1251".
 std::string rulocale(const std::string& charmap);
-
-// Arrow keys and the like as a terminal sends them.
-inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
-                                  k_left = "\x1b[D", k_enter = "\r";

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty.h"
+#include "e2e/screens.h"
 
 namespace {
-
-constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
-constexpr std::string_view title = "главное меню";
-constexpr std::string_view pausetext = "Для продолжения нажмите любую клавишу . . . ";
 
 // The settings of a terminal no program has touched yet.
 termios fresh() {
@@ -28,38 +24,49 @@ termios fresh() {
     return t;
 }
 
-// The main menu up, with its first item marked.
-void menuup(ptyrun& t) {
-    ASSERT_TRUE(t.waitfor(title));
-    ASSERT_TRUE(t.waitfor("<< выполнить программу >>"));
+// Several keys as one string.
+std::string keys(std::initializer_list<std::string_view> ks) {
+    std::string s;
+    for (std::string_view k : ks)
+        s += k;
+    return s;
 }
 
-TEST(Terminal, KeyModeForTheRunAndKeysTypedAheadAreKept) {
+// A run whose standard input is a pipe, as a script drives it.
+ptyopts piped() {
+    ptyopts o;
+    o.pipein = true;
+    return o;
+}
+
+TEST(Terminal, KeysTypedBeforeTheFirstScreenAreKept) {
     ptyrun t;
     // Down three times to "выход", Enter, and the key for its pause: all of it typed before
     // the first screen is drawn.
-    t.send(std::string(k_down) + std::string(k_down) + std::string(k_down) + "\rx");
+    t.send(keys({k_down, k_down, k_down, "\rx"}));
     EXPECT_EQ(t.waitexit(), 0) << t.output();
     EXPECT_NE(t.output().find(pausetext), std::string::npos);
+}
 
-    ptyrun u;
-    menuup(u);
-    termios keymode = u.attrs();
+TEST(Terminal, KeyModeHoldsForTheRunAndKeysTypedWhileBusyAreNeitherEchoedNorLost) {
+    ptyrun t;
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    termios keymode = t.attrs();
     EXPECT_EQ(keymode.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
     EXPECT_EQ(keymode.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_NE(keymode.c_lflag & ISIG, 0u);
     EXPECT_NE(keymode.c_oflag & OPOST, 0u);
     EXPECT_EQ(keymode.c_cc[VMIN], 1);
     // Keys pressed while the program is busy are neither echoed nor lost.
-    u.send(std::string(k_down) + "abc" + std::string(k_down));
-    ASSERT_TRUE(u.waitfor("<< просмотр задания >>"));
-    u.settle();
-    EXPECT_EQ(u.screen().find("abc"), std::string::npos);
+    t.send(keys({k_down, "abc", k_down}));
+    ASSERT_TRUE(t.waitfor("<< просмотр задания >>"));
+    t.settle();
+    EXPECT_EQ(t.screen(), mainmenu(2));
 }
 
 TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     ptyrun t;
-    menuup(t);
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     // F1 ends in "P", a lone ESC, Alt+K, F12, Ctrl+Down ending in "B", then a plain Down: only
     // the last moves the mark.
     t.send("\x1bOP");
@@ -69,51 +76,46 @@ TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     t.send("\x1bK\x1b[24~\x1b[1;5B\x1b[B");
     ASSERT_TRUE(t.waitfor("<< создать файл >>"));
     t.settle();
-    EXPECT_NE(t.screen().find("<< создать файл >>"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen(), mainmenu(1));
 }
 
 TEST(Terminal, EndOfInputEndsTheRunWithStatusOne) {
-    for (std::string typed : {std::string(), std::string(k_down) + "\x1b"}) {
-        ptyopts o;
-        o.pipein = true;
-        ptyrun t(o);
+    // Nothing typed at all, and input ending after an arrow and a lone ESC.
+    for (std::string typed : {std::string(), keys({k_down, "\x1b"})}) {
+        ptyrun t(piped());
         t.send(typed);
         t.closein();
         EXPECT_EQ(t.waitexit(), 1) << t.output();
         EXPECT_NE(t.output().find("Ввод закончился"), std::string::npos) << t.output();
     }
-    // Input ending in the middle of filling db.dat: the old file stays, no temporary file.
-    {
-        ptyopts o;
-        o.pipein = true;
-        ptyrun t(o);
-        t.writefile("db.dat", "old");
-        // Item 2, Yes to filling, Yes to a shop, its city.
-        t.send(std::string(k_down) + "\r\r\rТверь\n");
-        ASSERT_TRUE(t.waitfor("улица"));
-        t.closein();
-        EXPECT_EQ(t.waitexit(), 1) << t.output();
-        EXPECT_EQ(t.readfile("db.dat"), "old");
-        EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
-    }
+}
+
+TEST(Terminal, EndOfInputWhileFillingKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    ptyrun t(piped());
+    t.writefile("db.dat", "old");
+    // Item 2, Yes to filling, Yes to a shop, its city.
+    t.send(keys({k_down, "\r\r\rТверь\n"}));
+    ASSERT_TRUE(see(t, "улица"));
+    t.closein();
+    EXPECT_EQ(t.waitexit(), 1) << t.output();
+    EXPECT_EQ(t.readfile("db.dat"), "old");
+    EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+}
+
+TEST(Terminal, CrLfEndsOneWordLineAndIsNotTakenForAnEnter) {
     // Words from a script with "\r\n" line ends: each pair ends one word's line and is not
     // taken for an Enter at the next question.
-    {
-        ptyopts o;
-        o.pipein = true;
-        ptyrun t(o);
-        t.send(std::string(k_down) + "\r\r\r\rТверь\r\nСадовая\r\n12а\r\n");
-        t.send(std::string(k_right) + "\r" + std::string(k_right) + "\rxx" + std::string(k_up) +
-               "\rx");
-        t.closein();
-        EXPECT_EQ(t.waitexit(), 0) << t.output();
-        EXPECT_EQ(t.readfile("db.dat"), fromutf8("\n0\nТверь\nСадовая\n12а\n***", "CP1251"));
-    }
-    // Keys from a pipe work like keys from the terminal.
-    ptyopts o;
-    o.pipein = true;
-    ptyrun t(o);
-    t.send(std::string(k_up) + "\r \n");
+    ptyrun t(piped());
+    t.send(keys({k_down, "\r\r\r\rТверь\r\nСадовая\r\n12а\r\n"}));
+    t.send(keys({k_right, "\r", k_right, "\rxx", k_up, "\rx"}));
+    t.closein();
+    EXPECT_EQ(t.waitexit(), 0) << t.output();
+    EXPECT_EQ(t.readfile("db.dat"), storage("\n0\nТверь\nСадовая\n12а\n***"));
+}
+
+TEST(Terminal, KeysFromAPipeWorkLikeKeysFromTheTerminal) {
+    ptyrun t(piped());
+    t.send(keys({k_up, "\r \n"}));
     EXPECT_EQ(t.waitexit(), 0) << t.output();
 }
 
@@ -125,7 +127,7 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
     } cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}, {"", SIGTERM}, {"", SIGHUP}};
     for (const auto& k : cases) {
         ptyrun t;
-        menuup(t);
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
         ASSERT_EQ(t.attrs().c_lflag & ICANON, 0u);
         if (*k.typed)
             t.send(k.typed);
@@ -140,7 +142,7 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
 
 TEST(Terminal, StopAndContinueRedrawAndKeepKeyMode) {
     ptyrun t;
-    menuup(t);
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     t.send(k_down);
     ASSERT_TRUE(t.waitfor("<< создать файл >>"));
     t.settle();
@@ -150,7 +152,7 @@ TEST(Terminal, StopAndContinueRedrawAndKeepKeyMode) {
     ASSERT_TRUE(t.waitfor("<< создать файл >>"));
     t.settle();
     EXPECT_GT(t.clears(), clears);
-    EXPECT_EQ(t.screen().rfind(title, 0), 0u) << t.screen();
+    EXPECT_EQ(t.screen(), mainmenu(1));
     EXPECT_EQ(t.attrs().c_lflag & (ICANON | ECHO), 0u);
     // A stop the program did not ask for, and the continue.
     clears = t.clears();
@@ -164,21 +166,21 @@ TEST(Terminal, StopAndContinueRedrawAndKeepKeyMode) {
 
 TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
     ptyrun t;
-    menuup(t);
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     t.settle();
     int clears = t.clears();
     t.resize(30, 100);
     ASSERT_TRUE(t.waitfor("<< выполнить программу >>"));
     EXPECT_GT(t.clears(), clears);
     // The exit item's pause, redrawn whole by a resize, still waits for its key.
-    t.send(std::string(k_up) + "\r");
+    t.send(keys({k_up, "\r"}));
     ASSERT_TRUE(t.waitfor(pausetext));
     t.settle();
     clears = t.clears();
     t.resize(20, 60);
     ASSERT_TRUE(t.waitfor(pausetext));
     EXPECT_GT(t.clears(), clears);
-    EXPECT_NE(t.screen().find(title), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen(), mainmenu(3) + "\n" + std::string(pausetext));
     EXPECT_TRUE(t.running());
     t.send(k_left); // both codes of an arrow end the pause together
     EXPECT_EQ(t.waitexit(), 0);
@@ -186,36 +188,29 @@ TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
 
 TEST(Terminal, WordsTypedBeforeTheirPromptAreEditedAsTheTerminalWould) {
     ptyrun t;
-    menuup(t);
-    t.send(std::string(k_down) + "\r");
-    ASSERT_TRUE(t.waitfor("создать файл?"));
-    t.send("\r");
-    ASSERT_TRUE(t.waitfor("заполнению?"));
-    t.send("\r");
-    ASSERT_TRUE(t.waitfor("ввести данные?"));
+    ASSERT_TRUE(choose(t, 2));
+    ASSERT_TRUE(answer(t, "файл не существует\n создать файл?", true));
+    ASSERT_TRUE(answer(t, "файл существует, хотите приступить к его заполнению?", true));
+    ASSERT_TRUE(showsexactly(t, yesno("ввести данные?", true)));
     // Typed all at once with the Enter for the question, so these bytes reach the program
     // in key mode, before the terminal's own line editing is on.
     t.send("\rТверб\x7fь\rСадд\bовая\r1\r");
-    ASSERT_TRUE(t.waitfor("ввести описание имеющегося продукта?"));
-    t.send(std::string(k_right) + "\r");
-    ASSERT_TRUE(t.waitfor("ввести данные?"));
-    t.send(std::string(k_right) + "\r");
-    ASSERT_TRUE(t.waitfor("клафишу"));
+    ASSERT_TRUE(answer(t, "ввести описание имеющегося продукта?", false));
+    ASSERT_TRUE(answer(t, "ввести данные?", false));
+    ASSERT_TRUE(see(t, "клафишу"));
     t.send("x");
-    ASSERT_TRUE(t.waitfor(pausetext));
-    EXPECT_EQ(t.readfile("db.dat"), fromutf8("\n0\nТверь\nСадовая\n1\n***", "CP1251"));
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.readfile("db.dat"), storage("\n0\nТверь\nСадовая\n1\n***"));
 }
 
 TEST(Terminal, AnArrowAtAPauseIsOneWholeKey) {
     ptyrun t;
-    menuup(t);
-    t.send(k_enter); // no db.dat: a message and the pause
-    ASSERT_TRUE(t.waitfor(pausetext));
-    t.send(k_down);
-    ASSERT_TRUE(t.waitfor(title));
+    ASSERT_TRUE(choose(t, 1)); // no db.dat: a message and the pause
+    ASSERT_TRUE(pastpause(t, k_down));
+    ASSERT_TRUE(see(t, mainmenutitle));
     t.settle();
     // Its second code must not reach the menu and move the mark.
-    EXPECT_NE(t.screen().find("<< выполнить программу >>"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen(), mainmenu(0));
 }
 
 TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
@@ -223,9 +218,9 @@ TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
         ptyopts o;
         o.locale = rulocale(charmap);
         ptyrun t(o);
-        std::string shown = fromutf8(title, charmap);
-        ASSERT_TRUE(t.waitfor(shown)) << charmap << ": " << t.output();
-        EXPECT_EQ(t.output().rfind(std::string(clearseq) + shown, 0), 0u) << charmap;
+        ASSERT_TRUE(showsexactly(t, mainmenu(0))) << charmap;
+        EXPECT_EQ(t.output().rfind(std::string(clearseq) + console(t, mainmenutitle), 0), 0u)
+            << charmap;
     }
 }
 

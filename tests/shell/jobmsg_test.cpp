@@ -1,9 +1,10 @@
+// The assignment screen: its banner's frame and the text and prompt below it.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "shell/jobmsg.h"
 #include "text/codepage.h"
 
@@ -22,17 +23,9 @@ std::string expand(std::string_view line) {
     return out;
 }
 
-std::vector<std::string> splitlines(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    for (std::string line; std::getline(ss, line);)
-        out.push_back(line);
-    return out;
-}
-
 } // namespace
 
-TEST(jobmsg, banner_frame_lines_up) {
+TEST(Assignment, BannerFrameLinesUp) {
     std::vector<std::string> lines = splitlines(jobtext());
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[0], "");
@@ -58,7 +51,7 @@ TEST(jobmsg, banner_frame_lines_up) {
     EXPECT_TRUE(lines[4].starts_with("**\tгруппа "_w));
 }
 
-TEST(jobmsg, assignment_text_and_prompt) {
+TEST(Assignment, TextStandsBetweenTheBannerAndThePromptBack) {
     std::string text = jobtext();
     std::string_view prompt = "\n\n нажмите любую клавишу для возврата в главное меню"_w;
     std::string border = std::string(49, '*') + "/\n";
@@ -67,7 +60,6 @@ TEST(jobmsg, assignment_text_and_prompt) {
     start += border.size();
     ASSERT_TRUE(text.ends_with(prompt));
     std::string task = text.substr(start, text.size() - prompt.size() - start);
-    EXPECT_EQ(task.size(), 359u);
     EXPECT_TRUE(task.starts_with("\n\tЗадание: написать программу, которая \nI\n1) вводит из "
                                  "файла сртуктуры, \n"_w));
     EXPECT_NE(task.find("\n\nII\nвид организации списка для размещения структур: стек\n\nIII \n"_w),

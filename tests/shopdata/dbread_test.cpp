@@ -4,24 +4,19 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "common/files.h"
+#include "common/locale.h"
+#include "common/shops.h"
+#include "common/text.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"
 
 using namespace std::literals;
 
 namespace {
-
-std::string str(std::string_view v) {
-    return std::string(v);
-}
 
 // What a load gives, top of the stack first: "number city street house count" per shop, then
 // "shopno name price" per offer.
@@ -52,36 +47,41 @@ loaded load(std::string_view bytes) {
     return r;
 }
 
-// The two shops of the worked example, as the data entry writes them.
-std::string example(std::string_view eol) {
+// The two shops in Тверь as the data entry writes them, with `eol` ending each line.
+std::string twoshopsfile(std::string_view eol) {
     std::string f;
-    for (std::string_view w : {""_w, "0"_w, "Тверь"_w, "Садовая"_w, "12а"_w, "хлеб"_w, "25.5"_w,
-                               "12.05.2005"_w, "молоко"_w, "40"_w, "13.05.2005"_w, "***"_w, "1"_w,
-                               "Тверь"_w, "Лесная"_w, "3"_w, "хлеб"_w, "31"_w, "14.05.2005"_w}) {
-        f += w;
-        f += eol;
-    }
-    return f + "***";
+    for (char c : storage(twoshops))
+        f += c == '\n' ? std::string(eol) : std::string(1, c);
+    return f;
 }
 
 // One shop numbered `no` with `n` products named p0, p1, ...
 std::string shopof(int no, int n) {
-    std::string f = "\n" + std::to_string(no) + "\nc\ns\nh\n";
+    std::string f = std::string("\n").append(std::to_string(no)).append("\nc\ns\nh\n");
     for (int i = 0; i < n; ++i)
         f += std::string("p").append(std::to_string(i)).append("\n1\n1.1.2005\n");
     return f + "***";
 }
 
-std::string repeat(char c, std::size_t n) {
-    return std::string(n, c);
+// The offers of shopof(no, n), as load() lists them.
+std::vector<std::string> offersof(int no, int n) {
+    std::vector<std::string> r;
+    for (int i = 0; i < n; ++i)
+        r.push_back(std::to_string(no) + " p" + std::to_string(i) + " 1");
+    return r;
 }
 
-TEST(dbread, worked_example_fills_records) {
+template <class T> std::vector<T> joined(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(Reader, TwoShopsInTverFillEveryField) {
     shopstack sshop;
     offerlist offers;
     offers.count = 7; // a load starts its offers afresh
     dbfault fault;
-    ASSERT_TRUE(dbparse(example("\n"), sshop, offers, fault));
+    ASSERT_TRUE(dbparse(twoshopsfile("\n"), sshop, offers, fault));
     ASSERT_EQ(sshop.size(), 2u);
     const shop& top = sshop.top();
     EXPECT_EQ(top.number, 1);
@@ -113,8 +113,8 @@ TEST(dbread, worked_example_fills_records) {
     }
 }
 
-TEST(dbread, good_files) {
-    const std::string name51 = repeat('n', 51);
+TEST(Reader, GoodFilesLoadWhole) {
+    const std::string name51 = rep("n", 51);
     struct kase {
         const char* what;
         std::string bytes;
@@ -126,8 +126,8 @@ TEST(dbread, good_files) {
     const std::vector<std::string> exoffers = {str("0 хлеб 25.5"_w), str("0 молоко 40"_w),
                                                str("1 хлеб 31"_w)};
     const kase cases[] = {
-        {"CRLF line ends", example("\r\n"), exshops, exoffers},
-        {"trailing whitespace", example("\n") + " \r\n\t\v\f\n\n", exshops, exoffers},
+        {"CRLF line ends", twoshopsfile("\r\n"), exshops, exoffers},
+        {"trailing whitespace", twoshopsfile("\n") + " \r\n\t\v\f\n\n", exshops, exoffers},
         {"words on one line",
          "0 a b c x 1 d *** 1 e f g ***",
          {"1 e f g 0", "0 a b c 1"},
@@ -142,30 +142,27 @@ TEST(dbread, good_files) {
          {"4 c s h 0", "-12 c s h 1"},
          {"-12 p -15"}},
         {"a 51-byte name and full rooms",
-         "0 " + repeat('c', 29) + " " + repeat('s', 29) + " " + repeat('h', 15) + " " + name51 +
-             " 1 " + repeat('d', 15) + " ***",
-         {"0 " + repeat('c', 29) + " " + repeat('s', 29) + " " + repeat('h', 15) + " 1"},
+         "0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " " + name51 + " 1 " +
+             rep("d", 15) + " ***",
+         {"0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " 1"},
          {"0 " + name51 + " 1"}},
         {"\"***\" as an address word", "0 *** *** *** ***", {"0 *** *** *** 0"}, {}},
         {"20 products in a shop, 50 in the file",
          shopof(0, 20) + shopof(1, 20) + shopof(2, 10),
          {"2 c s h 10", "1 c s h 20", "0 c s h 20"},
-         {}},
+         joined(joined(offersof(0, 20), offersof(1, 20)), offersof(2, 10))},
         {"only whitespace", " \n\r\n\t", {}, {}},
     };
     for (const kase& k : cases) {
         loaded r = load(k.bytes);
         EXPECT_TRUE(r.ok) << k.what << ": line " << r.fault.line;
         EXPECT_EQ(r.shops, k.shops) << k.what;
-        if (!k.offers.empty()) {
-            EXPECT_EQ(r.offers, k.offers) << k.what;
-        }
+        EXPECT_EQ(r.offers, k.offers) << k.what;
     }
-    EXPECT_EQ(load(shopof(0, 20) + shopof(1, 20) + shopof(2, 10)).offers.size(), 50u);
 }
 
-TEST(dbread, bad_files_are_refused_whole) {
-    const std::string good = example("\n"); // lines 1..20
+TEST(Reader, BadFilesAreRefusedWholeNamingTheLine) {
+    const std::string good = twoshopsfile("\n"); // lines 1..20
     struct kase {
         const char* what;
         std::string bytes;
@@ -187,15 +184,15 @@ TEST(dbread, bad_files_are_refused_whole) {
          "магазин не закончен: файл кончается до \"***\""_w},
         {"cut short after a name", "0 c s h p", 1,
          "магазин не закончен: файл кончается до \"***\""_w},
-        {"city of 30 bytes", "\n0\n" + repeat('c', 30) + "\ns\nh\n***", 3,
+        {"city of 30 bytes", "\n0\n" + rep("c", 30) + "\ns\nh\n***", 3,
          "название города длиннее 29 байт"_w},
-        {"street of 30 bytes", "\n0\nc\n" + repeat('s', 30) + "\nh\n***", 4,
+        {"street of 30 bytes", "\n0\nc\n" + rep("s", 30) + "\nh\n***", 4,
          "название улицы длиннее 29 байт"_w},
-        {"house of 16 bytes", "\n0\nc\ns\n" + repeat('h', 16) + "\n***", 5,
+        {"house of 16 bytes", "\n0\nc\ns\n" + rep("h", 16) + "\n***", 5,
          "номер дома длиннее 15 байт"_w},
-        {"name of 52 bytes", "\n0\nc\ns\nh\n" + repeat('n', 52) + "\n1\nd\n***", 6,
+        {"name of 52 bytes", "\n0\nc\ns\nh\n" + rep("n", 52) + "\n1\nd\n***", 6,
          "название товара длиннее 51 байта"_w},
-        {"date of 16 bytes", "\n0\nc\ns\nh\np\n1\n" + repeat('d', 16) + "\n***", 8,
+        {"date of 16 bytes", "\n0\nc\ns\nh\np\n1\n" + rep("d", 16) + "\n***", 8,
          "дата длиннее 15 байт"_w},
         // shop 0's product i is named on line 6 + 3i; shop 2 of this file begins on line 132
         {"21 products in a shop", shopof(0, 21), 6 + 3 * 20, "в магазине больше 20 товаров"_w},
@@ -216,14 +213,14 @@ TEST(dbread, bad_files_are_refused_whole) {
     }
 }
 
-TEST(dbread, empty_files) {
+TEST(Reader, FilesWithoutAShopAreEmpty) {
     struct kase {
         std::string bytes;
         bool empty;
     };
     const kase cases[] = {
         {"", true},        {" \r\n\t ", true}, {"***", true},       {"\n\n***", true},
-        {"0", true},       {"***\n", false},   {"\n0\n***", false}, {example("\n"), false},
+        {"0", true},       {"***\n", false},   {"\n0\n***", false}, {twoshopsfile("\n"), false},
         {"0 c s h", false}};
     for (const kase& k : cases)
         EXPECT_EQ(dbempty(k.bytes), k.empty) << '"' << k.bytes << '"';
@@ -278,45 +275,18 @@ void checknumbers() {
     }
 }
 
-TEST(dbread, number_words) {
+TEST(Reader, NumberWordsTakeOnlyTheirOwnForm) {
     checknumbers();
 }
 
-// Compiles the ru_RU locale with UTF-8 into `where`; true when localedef succeeded.
-bool makelocale(const std::filesystem::path& where) {
-    std::string out = where.string();
-    const char* argv[] = {"localedef", "-i", "ru_RU", "-f", "UTF-8", out.c_str(), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "localedef", &fa, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // A Russian locale writes "," as its decimal point; the reader must not follow it.
-TEST(dbread, number_words_under_russian_locale) {
-    namespace fs = std::filesystem;
-    const char* names[] = {"ru_RU.UTF-8", "ru_RU.utf8"};
-    const char* got = nullptr;
-    for (const char* n : names)
-        if (!got && std::setlocale(LC_ALL, n))
-            got = n;
-    fs::path dir;
-    if (!got) {
-        dir = fs::temp_directory_path() / ("dbread-locale-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        if (makelocale(dir / "ru_RU.UTF-8")) {
-            setenv("LOCPATH", dir.c_str(), 1);
-            got = std::setlocale(LC_ALL, "ru_RU.UTF-8");
-        }
-    }
-    if (!got) {
-        fs::remove_all(dir);
+TEST(Reader, NumberWordsIgnoreARussianLocale) {
+    const std::string dir = scratchdir("shopprice-locale");
+    std::string name = rulocale(dir, "UTF-8");
+    setenv("LOCPATH", dir.c_str(), 1);
+    if (name.empty() || !std::setlocale(LC_ALL, name.c_str())) {
+        unsetenv("LOCPATH");
+        removetree(dir);
         GTEST_SKIP() << "no Russian locale could be made";
     }
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
@@ -327,8 +297,7 @@ TEST(dbread, number_words_under_russian_locale) {
     EXPECT_EQ(r.fault.line, 1);
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    if (!dir.empty())
-        fs::remove_all(dir);
+    removetree(dir);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// The checks on words typed into db.dat: what each room holds, and the date judged whole.
 #include "shopdata/wordrules.h"
 
 #include <gtest/gtest.h>
@@ -5,22 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "text/codepage.h"
 
 namespace {
-
-// A stored word as a string (made through a call: clang 14 crashes on a string built
-// directly from a _w text).
-std::string st(std::string_view storage) {
-    return std::string(storage);
-}
-
-std::string rep(std::string_view s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i)
-        r += s;
-    return r;
-}
 
 struct wordcase {
     entryword w;
@@ -28,15 +17,15 @@ struct wordcase {
     std::string says; // part of the refusal; empty: the word is taken
 };
 
-TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
-    const std::string ya = st("я"_w); // one byte in Windows-1251, two in UTF-8
+TEST(WordCheck, RefusesWhatTheFileOrTheAnalysisCannotHold) {
+    const std::string ya = str("я"_w); // one byte in Windows-1251, two in UTF-8
     const wordcase cases[] = {
-        {entryword::city, st("Тверь"_w), ""},
+        {entryword::city, str("Тверь"_w), ""},
         {entryword::city, rep(ya, 29), ""},
         {entryword::city, rep(ya, 30), "29"},
         {entryword::street, rep("s", 29), ""},
         {entryword::street, rep("s", 30), "29"},
-        {entryword::house, st("12а"_w), ""},
+        {entryword::house, str("12а"_w), ""},
         {entryword::house, rep("1", 15), ""},
         {entryword::house, rep("1", 16), "15"},
         {entryword::name, rep(ya, 51), ""},
@@ -50,21 +39,21 @@ TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::price, "1e3", ""},
         {entryword::price, "25,50", "25.50"},
         {entryword::price, "25.5р", "25.50"},
-        {entryword::price, st("цена"_w), "25.50"},
+        {entryword::price, str("цена"_w), "25.50"},
         {entryword::price, "1e999", "25.50"},
         {entryword::price, "inf", "25.50"},
         {entryword::price, "nan", "25.50"},
         {entryword::day, rep("1", 40), ""}, // the date is judged whole
-        {entryword::month, st("мая"_w), ""},
+        {entryword::month, str("мая"_w), ""},
         {entryword::year, "2005", ""},
         // Control bytes: a NUL the loader would refuse, an arrow and a Backspace typed in.
-        {entryword::city, std::string("a\0b", 3), st("управляющие"_w)},
-        {entryword::name, st("хлеб\x1b[D"_w), st("управляющие"_w)},
+        {entryword::city, std::string("a\0b", 3), str("управляющие"_w)},
+        {entryword::name, str("хлеб\x1b[D"_w), str("управляющие"_w)},
         {entryword::day,
          "1\x7f"
          "2",
-         st("управляющие"_w)},
-        {entryword::street, "a\tb", st("управляющие"_w)},
+         str("управляющие"_w)},
+        {entryword::street, "a\tb", str("управляющие"_w)},
     };
     for (const wordcase& c : cases) {
         SCOPED_TRACE(tocon(c.word, coding::utf8));
@@ -78,7 +67,7 @@ TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
     }
 }
 
-TEST(datefault, countsTheWholeStoredDate) {
+TEST(WordCheck, ADateCountsItsWholeStoredLength) {
     EXPECT_TRUE(datefault("12", "05", "2005").empty());
     EXPECT_TRUE(datefault("1234567", "12", "2005").empty()); // 15 bytes
     EXPECT_TRUE(datefault("1", "сентября"_w, "2005").empty());

@@ -1,9 +1,9 @@
 // Code-page conversion checked against iconv, and the console encoding named by a codeset.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
+#include "common/text.h"
 #include "text/codepage.h"
 
 namespace {
@@ -20,29 +20,14 @@ constexpr console consoles[] = {
     {coding::cp1251, "CP1251"},
 };
 
-// A text through iconv; "?" when either side lacks one of its characters, `ok` false then.
-std::string viaiconv(std::string_view in, const char* from, const char* to, bool& ok) {
-    iconv_t cd = iconv_open(to, from);
-    EXPECT_NE(cd, (iconv_t)-1) << from << " -> " << to;
-    std::string buf(in.size() * 4 + 4, '\0');
-    char* ip = const_cast<char*>(in.data());
-    size_t il = in.size();
-    char* op = buf.data();
-    size_t ol = buf.size();
-    ok = iconv(cd, &ip, &il, &op, &ol) != (size_t)-1 && il == 0;
-    iconv_close(cd);
-    buf.resize(buf.size() - ol);
-    return ok ? buf : "?";
-}
-
 TEST(Codepage, EveryStorageByteShowsAsIconvHasIt) {
     for (const console& k : consoles) {
         std::string all;
         std::string expect;
         for (int b = 0; b < 256; ++b) {
             std::string one(1, static_cast<char>(b));
-            bool ok;
-            std::string want = viaiconv(one, "CP1251", k.iconvname, ok);
+            // "?" where either side lacks the character.
+            std::string want = iconvert(one, "CP1251", k.iconvname);
             // Control bytes other than tab and the line ends are shown as "?", never sent.
             if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
                 want.assign(1, '?');
@@ -62,7 +47,7 @@ TEST(Codepage, TypedCyrillicComesBackAsWindows1251) {
     letters += "\xA8\xB8 word 123"; // Ё ё and ASCII
     for (const console& k : consoles) {
         bool ok;
-        std::string typed = viaiconv(letters, "CP1251", k.iconvname, ok);
+        std::string typed = iconvert(letters, "CP1251", k.iconvname, &ok);
         ASSERT_TRUE(ok) << k.iconvname;
         std::string stored = "junk";
         EXPECT_TRUE(fromcon(typed, k.c, stored)) << k.iconvname;

@@ -1,0 +1,83 @@
+// Text helpers every test shares: iconv as the reference converter, Windows-1251 storage bytes
+// from UTF-8, repeated texts and splitting into lines.
+#pragma once
+
+#include <iconv.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `in` converted by iconv from `from` to `to`; a character with no counterpart on either side
+// comes out as "?" and clears `ok`.
+inline std::string iconvert(std::string_view in, const char* from, const char* to,
+                            bool* ok = nullptr) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == (iconv_t)-1)
+        throw std::runtime_error(std::string("iconv_open ") + from + " -> " + to);
+    std::string out(in.size() * 4 + 16, '\0');
+    char* ip = const_cast<char*>(in.data());
+    std::size_t il = in.size();
+    char* op = out.data();
+    std::size_t ol = out.size();
+    if (ok)
+        *ok = true;
+    while (il > 0) {
+        if (iconv(cd, &ip, &il, &op, &ol) == (std::size_t)-1) {
+            if (ol == 0)
+                break;
+            *op++ = '?';
+            --ol;
+            ++ip;
+            --il;
+            if (ok)
+                *ok = false;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// Bytes in `enc` (an iconv name) as UTF-8, and back.
+inline std::string toutf8(std::string_view bytes, const char* enc) {
+    return iconvert(bytes, enc, "UTF-8");
+}
+inline std::string fromutf8(std::string_view utf8, const char* enc) {
+    return iconvert(utf8, "UTF-8", enc);
+}
+
+// A UTF-8 text as db.dat and out.dat hold it: in Windows-1251.
+inline std::string storage(std::string_view utf8) {
+    return fromutf8(utf8, "CP1251");
+}
+
+// A stored word as a string (made through a call: clang 14 crashes on a string built
+// directly from a _w text).
+inline std::string str(std::string_view storage) {
+    return std::string(storage);
+}
+
+// `s` written `n` times in a row.
+inline std::string rep(std::string_view s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+// The lines of `s` without their line ends; a text ending in "\n" ends in an empty line.
+inline std::vector<std::string> splitlines(std::string_view s) {
+    std::vector<std::string> out;
+    if (s.empty())
+        return out;
+    for (std::size_t at = 0;;) {
+        std::size_t end = s.find('\n', at);
+        out.emplace_back(s.substr(at, end == std::string_view::npos ? s.npos : end - at));
+        if (end == std::string_view::npos)
+            return out;
+        at = end + 1;
+    }
+}

@@ -1,13 +1,11 @@
 // The report viewer: the words of out.dat in one run of text, each set off by a space.
 #include "analysis/showrep.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "console/codepage.h"
 #include "console/console.h"
 #include "console/find.h"
 #include "console/sshowq.h"
+#include "console/wholefile.h"
 
 // The whitespace of a word read in the C locale.
 static bool isblankbyte(char c) {
@@ -42,9 +40,10 @@ void showrep() {
         cyrout("файл не существует"_w);
         return;
     }
-    std::ifstream in("out.dat", std::ios::binary);
-    if (!in)
-        return; // went away since the probe: nothing to show
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readwhole("out.dat", bytes)) {
+        cyrout("не удалось прочитать файл out.dat"_w);
+        return;
+    }
     cyrout(showtext(bytes));
 }

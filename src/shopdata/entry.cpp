@@ -1,10 +1,10 @@
 #include "shopdata/entry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <tuple>
@@ -37,6 +37,15 @@ static_assert(city_room == 29 && street_room == 29 && house_room == 15 && name_r
 
 constexpr std::string_view endmark = "***";
 
+// A price word below zero: a minus and a digit other than 0 before any exponent. "-0" is zero,
+// and "-1e-400", which reads as zero, is still below it.
+bool negative(std::string_view price) {
+    if (!price.starts_with('-'))
+        return false;
+    std::string_view digits = price.substr(0, price.find_first_of("eE"));
+    return digits.find_first_of("123456789") != std::string_view::npos;
+}
+
 } // namespace
 
 std::string_view wordfault(entryword w, std::string_view storage) {
@@ -66,6 +75,8 @@ std::string_view wordfault(entryword w, std::string_view storage) {
         double value = 0;
         if (!isprice(storage, value))
             return " это не число: пишите цифрами, дробную часть через точку, например 25.50\n"_w;
+        if (negative(storage))
+            return " цена не может быть меньше нуля, введите её заново\n"_w;
         break;
     }
     case entryword::day:
@@ -96,9 +107,15 @@ struct filling {
 };
 
 // Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
-// that is already there. False when it could not be created.
+// that is already there. A dangling link is written through: the file it names is created.
+// False when it could not be created.
 bool makeempty(const char* name) {
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // O_EXCL would refuse the link itself. Without it, O_NONBLOCK keeps a FIFO that appeared
+    // since the probe from hanging the open, and with no O_TRUNC nothing found there changes.
+    struct stat st;
+    bool link = lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (link ? O_NONBLOCK : O_EXCL);
+    int fd = open(name, flags, 0666);
     if (fd < 0)
         return false;
     return close(fd) == 0;
@@ -179,20 +196,34 @@ bool entershop(filling& d) {
     return savewrite(d.f, endmark);
 }
 
+// Why db.dat, which the probe could not read, is not filled; the dialogue then ends.
+void tellunreadable() {
+    if (present(dbname))
+        cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
+    else
+        cyrout(" файл db.dat создать не удалось\n"_w);
+}
+
 } // namespace
 
 void dataentry() {
     clrscr();
     if (!find(dbname)) {
-        if (sshowq("файл не существует\n создать файл?"_w) == 1 && !makeempty(dbname)) {
-            if (errno == EEXIST)
-                cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
-            else
-                cyrout(" файл db.dat создать не удалось\n"_w);
+        // Offering to create a file that is there would only fail, or hide why it is unread.
+        if (present(dbname)) {
+            tellunreadable();
             return;
         }
-        if (!find(dbname))
+        if (sshowq("файл не существует\n создать файл?"_w) != 1)
             return;
+        if (!makeempty(dbname)) {
+            tellunreadable();
+            return;
+        }
+        if (!find(dbname)) {
+            cyrout(" файл db.dat создан, но прочитать его нельзя\n"_w);
+            return;
+        }
     }
     if (!sshowq("файл существует, хотите приступить к его заполнению?"_w))
         return;

@@ -54,6 +54,13 @@ TEST(wordfault, refusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::price, "1e999", "25.50"},
         {entryword::price, "inf", "25.50"},
         {entryword::price, "nan", "25.50"},
+        {entryword::price, "-1", st("меньше нуля"_w)},
+        {entryword::price, "-0.01", st("меньше нуля"_w)},
+        {entryword::price, "-1e-400", st("меньше нуля"_w)}, // below zero, though it reads as 0
+        {entryword::price, "-0", ""},
+        {entryword::price, "-0.00e5", ""},
+        {entryword::price, "0", ""},
+        {entryword::price, "+5", ""},
         {entryword::day, rep("1", 40), ""}, // the date is judged whole
         {entryword::month, st("мая"_w), ""},
         {entryword::year, "2005", ""},

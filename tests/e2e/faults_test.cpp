@@ -166,4 +166,72 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
     }
 }
 
+// Every watched call of items 1 and 2, failed one at a time: whatever fails, the program
+// ends in an orderly way, leaves no temporary file, and each file is either as it was or, when
+// the program said it was written, wholly new.
+struct sweep {
+    const char* item;
+    std::string keys;
+    std::string path; // the files whose calls are failed
+};
+
+class FaultSweep : public testing::TestWithParam<const char*> {};
+
+void sweepitem(const sweep& s, const char* call, long& total) {
+    auto setup = [](const scriptdir& d) {
+        d.write("db.dat", cp1251(olddb));
+        d.write("out.dat", cp1251(oldreport));
+    };
+    long calls = 0;
+    {
+        scriptdir d;
+        setup(d);
+        scriptopts o{{call, s.path, 0, "EIO"}};
+        o.countcalls = true;
+        scriptrun dry = runscript(d, s.keys, o);
+        ASSERT_EQ(dry.status, 0) << dry.output;
+        calls = dry.calls;
+    }
+    total += calls;
+    for (long n = 1; n <= calls; ++n) {
+        for (const char* err : {"EIO", "ENOSPC"}) {
+            SCOPED_TRACE(std::string(s.item) + ": " + call + " " + std::to_string(n) + " of " +
+                         std::to_string(calls) + " fails with " + err);
+            scriptdir d;
+            setup(d);
+            scriptrun r = runscript(d, s.keys, scriptopts{{call, s.path, n, err}});
+            EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
+            std::vector<std::string> names = d.names();
+            EXPECT_EQ(names, (std::vector<std::string>{"db.dat", "out.dat"}));
+            std::string db = d.read("db.dat"), out = d.read("out.dat");
+            bool dbnew = db == cp1251(newdb), outnew = out == cp1251(newreport);
+            EXPECT_TRUE(db == cp1251(olddb) || dbnew);
+            EXPECT_TRUE(out == cp1251(oldreport) || outnew);
+            // Told as written exactly when it was.
+            EXPECT_EQ(has(r.output, "все данные введены"), dbnew) << r.output;
+            if (has(r.output, "не удалось записать файл out.dat")) {
+                EXPECT_FALSE(outnew);
+            }
+        }
+    }
+}
+
+TEST_P(FaultSweep, FilesStayWholeAndNoTemporaryFileIsLeft) {
+    const sweep items[] = {
+        {"item 1", analyse, ".dat"},
+        {"item 2", fill, "db.dat"},
+    };
+    long total = 0;
+    for (const sweep& s : items)
+        sweepitem(s, GetParam(), total);
+    EXPECT_GT(total, 0) << "no call watched: is the fault library preloaded?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FaultSweep,
+                         testing::Values("open", "read", "mkstemp", "write", "fsync", "fchmod",
+                                         "close", "rename"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param);
+                         });
+
 } // namespace

@@ -36,10 +36,11 @@ std::string showtext(std::string_view bytes) {
 void showrep() {
     if (!sshowq("вывести содержимое файла с результатами поиска?"_w))
         return;
-    if (!find("out.dat")) {
+    if (!find("out.dat") && !present("out.dat")) {
         cyrout("файл не существует"_w);
         return;
     }
+    // There but unreadable (no permission, no regular file, a read error) is not "missing".
     std::string bytes;
     if (!readwhole("out.dat", bytes)) {
         cyrout("не удалось прочитать файл out.dat"_w);

@@ -212,7 +212,8 @@ TEST(AnalysisItem, ReportThatCannotBeWritten) {
     ASSERT_TRUE(t.waitfor("не удалось записать файл out.dat"));
     ASSERT_TRUE(t.waitfor(pausetext));
     t.send(" ");
-    ASSERT_TRUE(viewer(t, "файл не существует"));
+    // A directory stands there: not missing, but no file to read.
+    ASSERT_TRUE(viewer(t, "не удалось прочитать файл out.dat"));
     t.send(" ");
     ASSERT_TRUE(t.waitfor("главное меню"));
     struct stat st;

@@ -86,8 +86,8 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     double average = averageof(name, offers);
     double tenth = average / 10;
     // Not average * 1.1: that can differ in the last bit and list a shop exactly at the line.
-    // Beyond the largest double the sum becomes an infinity of the right sign, and no finite
-    // price compares otherwise with it than with the true threshold.
+    // Past the largest double, average + tenth becomes an infinity of its sign, and every
+    // finite price compares with that as with the true threshold.
     double threshold = average + tenth;
 
     std::string text;

@@ -90,8 +90,7 @@ bool savebegin(savefile& f, const std::string& target) {
     if (stat(f.target.c_str(), &st) == 0) {
         // A rename would get past a read-only file; a directory, a device, a FIFO or a socket
         // is no file to replace, and renaming over it would take its place.
-        if (!S_ISREG(st.st_mode) ||
-            faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
+        if (!S_ISREG(st.st_mode) || faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
             !mayrenameover(f.target, st))
             return false;
     } else if (errno != ENOENT) {

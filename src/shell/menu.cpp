@@ -32,7 +32,7 @@ void analysis(shopstack& sshop, offerlist& offers) {
             cyrout("файл db.dat уже есть, но прочитать его нельзя"_w);
         else
             cyrout("Файл с данными не существуе\n"
-               "Для его создания воспользуйтесь пунктом меню создать файл"_w);
+                   "Для его создания воспользуйтесь пунктом меню создать файл"_w);
     } else {
         offers.count = 0;
         loadshops(sshop, offers);

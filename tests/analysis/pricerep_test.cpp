@@ -118,15 +118,23 @@ TEST(Report, ThresholdAndPriceCases) {
         {"threshold is average plus a tenth", {0.099, 0.081}, "0.09", {"0.099 0.009"}},
         {"shops come out in reverse load order", {10, 20, 1, 30}, "15.25", {"30 14.75", "20 4.75"}},
         // Sums beyond the largest double: the average of finite prices stays finite and right.
-        {"a sum that overflows", {1e308, 1e308, 1}, "6.66667e+307",
+        {"a sum that overflows",
+         {1e308, 1e308, 1},
+         "6.66667e+307",
          {"1e+308 3.33333e+307", "1e+308 3.33333e+307"}},
-        {"a sum that overflows and comes back", {1e308, 1e308, -1e308, -1e308, 5}, "1",
+        {"a sum that overflows and comes back",
+         {1e308, 1e308, -1e308, -1e308, 5},
+         "1",
          {"5 4", "1e+308 1e+308", "1e+308 1e+308"}},
         {"a threshold beyond the largest double", {1.7e308, 1.7e308}, "1.7e+308", {}},
-        {"a threshold below the lowest double", {-1.7e308, -1.7e308}, "-1.7e+308",
+        {"a threshold below the lowest double",
+         {-1.7e308, -1.7e308},
+         "-1.7e+308",
          {"-1.7e+308 0", "-1.7e+308 0"}},
-        {"the largest doubles", {1.7976931348623157e308, 1.7976931348623157e308,
-                                 1.7976931348623157e308}, "1.79769e+308", {}},
+        {"the largest doubles",
+         {1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308},
+         "1.79769e+308",
+         {}},
     };
     for (const tcase& c : cases) {
         fixture f = pricesof("x", c.prices);

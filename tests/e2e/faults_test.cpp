@@ -24,8 +24,8 @@ const std::string unloaded = "\r \r " + leave;
 // Item 1 when db.dat is not even probed as readable: item, the pause.
 const std::string refused = "\r " + leave;
 // Item 2 on an existing db.dat: one shop with one product, then No, No.
-const std::string fill = down + "\r\r\r" + "Тверь\nМира\n7\n" + "\r" + "хлеб\n25.5\n12\n05\n2005\n" +
-                         right + "\r" + right + "\r" + "  " + leave;
+const std::string fill = down + "\r\r\r" + "Тверь\nМира\n7\n" + "\r" +
+                         "хлеб\n25.5\n12\n05\n2005\n" + right + "\r" + right + "\r" + "  " + leave;
 
 const std::string olddb = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
 const std::string newdb = "\n0\nТверь\nМира\n7\nхлеб\n25.5\n12.05.2005\n***";
@@ -107,7 +107,8 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
              d.write("db.dat", cp1251(olddb));
              ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
          }},
-        {"a FIFO", [](const scriptdir& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
+        {"a FIFO",
+         [](const scriptdir& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
         {"a directory",
          [](const scriptdir& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
     };
@@ -145,10 +146,16 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
     };
     const tcase cases[] = {
         // find's open, makeempty's open, then the probe's open.
-        {"the probe cannot open it", {"open", "db.dat", 3, "EACCES"}, false,
-         "файл db.dat создан, но прочитать его нельзя", {"db.dat"}},
-        {"it cannot be created", {"open", "db.dat", 2, "EACCES"}, false,
-         "файл db.dat создать не удалось", {}},
+        {"the probe cannot open it",
+         {"open", "db.dat", 3, "EACCES"},
+         false,
+         "файл db.dat создан, но прочитать его нельзя",
+         {"db.dat"}},
+        {"it cannot be created",
+         {"open", "db.dat", 2, "EACCES"},
+         false,
+         "файл db.dat создать не удалось",
+         {}},
         {"a directory the user may not write in", {}, true, "файл db.dat создать не удалось", {}},
     };
     for (const tcase& c : cases) {

@@ -81,8 +81,7 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         node before = nodeat(at);
         scriptrun r = runscript(d, unwritten);
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find("не удалось записать файл out.dat"), std::string::npos)
-            << r.output;
+        EXPECT_NE(r.output.find("не удалось записать файл out.dat"), std::string::npos) << r.output;
         // The viewer does not call it missing either.
         EXPECT_NE(r.output.find("не удалось прочитать файл out.dat"), std::string::npos)
             << r.output;

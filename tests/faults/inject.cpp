@@ -29,9 +29,9 @@ struct errname {
     int value;
 };
 constexpr errname errnames[] = {
-    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EPERM", EPERM},
-    {"EFBIG", EFBIG},   {"EROFS", EROFS},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
-    {"EINTR", EINTR},   {"EBADF", EBADF},   {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM},
+    {"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EPERM", EPERM},
+    {"EFBIG", EFBIG}, {"EROFS", EROFS},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
+    {"EINTR", EINTR}, {"EBADF", EBADF},   {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM},
 };
 
 int parseerrno(const char* s) {

@@ -2,8 +2,10 @@
 // offers, the threshold a tenth above it, and out.dat with every shop entry above that.
 #include "analysis/pricerep.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "console/console.h"
@@ -23,9 +25,10 @@ std::string menutext(const offerlist& offers) {
     std::string text;
     for (int i = 0; i < offers.count; ++i) {
         std::string_view name = fieldtext(offers.at[static_cast<std::size_t>(i)].name);
-        // A ";" would end the item early and shift every item after it.
+        // A ";" would end the item early and shift every item after it, and a ":" would cut
+        // the label and make the rest a help text: each is shown as its lower half.
         for (char c : name)
-            text += c == ';' ? ',' : c;
+            text += c == ';' ? ',' : c == ':' ? '.' : c;
         text += ';';
     }
     return text;
@@ -52,19 +55,39 @@ static std::string shopblock(const shop& s, double price, double excess) {
     return b;
 }
 
-std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop) {
+// The average price of the offers named `name`, of which there is at least one. The plain sum
+// is kept whenever it is finite, so ordinary prices give the same bits as ever; only a sum
+// that overflows is done again on the prices scaled down by a power of two at least their
+// largest magnitude, which is exact and brings every term to at most 1.
+static double averageof(std::string_view name, const offerlist& offers) {
     std::int32_t matches = 0;
     double sum = 0;
-    for (int i = 0; i < offers.count; ++i) {
-        const offer& o = offers.at[static_cast<std::size_t>(i)];
-        if (fieldtext(o.name) == name) {
+    double largest = 0;
+    for (int i = 0; i < offers.count; ++i)
+        if (fieldtext(offers.at[static_cast<std::size_t>(i)].name) == name) {
             ++matches;
-            sum = sum + o.price;
+            sum = sum + offers.at[static_cast<std::size_t>(i)].price;
+            largest = std::max(largest, std::fabs(offers.at[static_cast<std::size_t>(i)].price));
         }
-    }
-    double average = sum / matches;
+    if (std::isfinite(sum))
+        return sum / matches;
+    int exp = 0;
+    std::frexp(largest, &exp); // largest < 2^exp
+    double scaled = 0;
+    for (int i = 0; i < offers.count; ++i)
+        if (fieldtext(offers.at[static_cast<std::size_t>(i)].name) == name)
+            scaled = scaled + std::ldexp(offers.at[static_cast<std::size_t>(i)].price, -exp);
+    // A mean lies within its prices; the clamp keeps a last-bit rounding from passing the
+    // largest double.
+    return std::clamp(std::ldexp(scaled / matches, exp), -largest, largest);
+}
+
+std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop) {
+    double average = averageof(name, offers);
     double tenth = average / 10;
     // Not average * 1.1: that can differ in the last bit and list a shop exactly at the line.
+    // Past the largest double, average + tenth becomes an infinity of its sign, and every
+    // finite price compares with that as with the true threshold.
     double threshold = average + tenth;
 
     std::string text;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/find.h"
 #include "console/sshowq.h"
+#include "console/wholefile.h"
 #include "text/codepage.h"
 #include "text/words.h"
 
@@ -32,13 +33,15 @@ std::string showtext(std::string_view bytes) {
 void showrep() {
     if (!sshowq("вывести содержимое файла с результатами поиска?"_w))
         return;
-    if (!find("out.dat")) {
+    if (!find("out.dat") && !present("out.dat")) {
         cyrout("файл не существует"_w);
         return;
     }
-    std::ifstream in("out.dat", std::ios::binary);
-    if (!in)
-        return; // went away since the probe: nothing to show
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // There but unreadable (no permission, no regular file, a read error) is not "missing".
+    std::string bytes;
+    if (!readwhole("out.dat", bytes)) {
+        cyrout("не удалось прочитать файл out.dat"_w);
+        return;
+    }
     cyrout(showtext(bytes));
 }

@@ -8,5 +8,6 @@
 // space when the file ends in whitespace or holds no word.
 std::string showtext(std::string_view bytes);
 
-// Asks whether to show out.dat and, on Yes, shows it (or says it does not exist).
+// Asks whether to show out.dat and, on Yes, shows it (or says it does not exist, or that it
+// cannot be read).
 void showrep();

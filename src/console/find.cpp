@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 int find(const char* name) {
     // O_NONBLOCK: a FIFO of that name must not hang the probe. Only a regular file counts:
     // a directory cannot be read, and a FIFO or a device would hang or never end the read
@@ -17,4 +19,9 @@ int find(const char* name) {
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     close(fd);
     return ok ? 1 : 0;
+}
+
+bool present(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 || errno != ENOENT;
 }

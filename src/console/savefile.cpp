@@ -46,17 +46,28 @@ void syncdir(const std::string& dir) {
 }
 
 // A link is written through, as an ordinary open for writing would: the file it leads to is
-// the one replaced, and the link stays.
+// the one replaced, and the link stays. A dangling link leads to the file it names, which is
+// then created (a relative name counts from the link's own directory).
 std::string throughlinks(const std::string& target) {
-    struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return target;
-    char* real = realpath(target.c_str(), nullptr);
-    if (!real)
-        return target;
-    std::string r(real);
-    std::free(real);
-    return r;
+    std::string at = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        char* real = realpath(at.c_str(), nullptr);
+        if (real) {
+            std::string r(real);
+            std::free(real);
+            return r;
+        }
+        std::string to(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        ssize_t n = readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= to.size())
+            return at; // changed under us: the checks of savebegin refuse it
+        to.resize(static_cast<std::size_t>(n));
+        at = to.front() == '/' ? to : dirof(at) + "/" + to;
+    }
+    return at; // a loop of links: stat fails with ELOOP and savebegin refuses it
 }
 
 // In a sticky directory (such as /tmp) only the owner of a file, or of the directory, may
@@ -76,10 +87,13 @@ bool savebegin(savefile& f, const std::string& target) {
     f.target = throughlinks(target);
     struct stat st;
     if (stat(f.target.c_str(), &st) == 0) {
-        // A rename would get past a read-only file, and a directory is not a file to replace.
-        if (S_ISDIR(st.st_mode) || faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
+        // A rename would get past a read-only file; a directory, a device, a FIFO or a socket
+        // is no file to replace, and renaming over it would take its place.
+        if (!S_ISREG(st.st_mode) || faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
             !mayrenameover(f.target, st))
             return false;
+    } else if (errno != ENOENT) {
+        return false; // there, but out of reach (a link loop, a directory we may not search)
     }
     std::string name = f.target + ".tmpXXXXXX";
     {

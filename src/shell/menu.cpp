@@ -28,8 +28,12 @@ static_assert(items.size() == 230);
 void analysis(shopstack& sshop, offerlist& offers) {
     clrscr();
     if (find("db.dat") == 0) {
-        cyrout("Файл с данными не существуе\n"
-               "Для его создания воспользуйтесь пунктом меню создать файл"_w);
+        // A file that is there but cannot be read is not missing: creating it would lose it.
+        if (present("db.dat"))
+            cyrout("файл db.dat уже есть, но прочитать его нельзя"_w);
+        else
+            cyrout("Файл с данными не существуе\n"
+                   "Для его создания воспользуйтесь пунктом меню создать файл"_w);
     } else {
         offers.count = 0;
         loadshops(sshop, offers);

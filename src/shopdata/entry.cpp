@@ -2,6 +2,7 @@
 #include "shopdata/entry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,9 +33,15 @@ struct filling {
 };
 
 // Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
-// that is already there. False when it could not be created.
+// that is already there. A dangling link is written through: the file it names is created.
+// False when it could not be created.
 bool makeempty(const char* name) {
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // O_EXCL would refuse the link itself. Without it, O_NONBLOCK keeps a FIFO that appeared
+    // since the probe from hanging the open, and with no O_TRUNC nothing found there changes.
+    struct stat st;
+    bool link = lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (link ? O_NONBLOCK : O_EXCL);
+    int fd = open(name, flags, 0666);
     if (fd < 0)
         return false;
     return close(fd) == 0;
@@ -115,20 +122,34 @@ bool entershop(filling& fill) {
     return savewrite(fill.f, endmark);
 }
 
+// Why db.dat, which the probe could not read, is not filled; the dialogue then ends.
+void tellunreadable() {
+    if (present(dbname))
+        cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
+    else
+        cyrout(" файл db.dat создать не удалось\n"_w);
+}
+
 } // namespace
 
 void dataentry() {
     clrscr();
     if (!find(dbname)) {
-        if (sshowq("файл не существует\n создать файл?"_w) == 1 && !makeempty(dbname)) {
-            if (errno == EEXIST)
-                cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
-            else
-                cyrout(" файл db.dat создать не удалось\n"_w);
+        // Offering to create a file that is there would only fail, or hide why it is unread.
+        if (present(dbname)) {
+            tellunreadable();
             return;
         }
-        if (!find(dbname))
+        if (sshowq("файл не существует\n создать файл?"_w) != 1)
             return;
+        if (!makeempty(dbname)) {
+            tellunreadable();
+            return;
+        }
+        if (!find(dbname)) {
+            cyrout(" файл db.dat создан, но прочитать его нельзя\n"_w);
+            return;
+        }
     }
     if (!sshowq("файл существует, хотите приступить к его заполнению?"_w))
         return;

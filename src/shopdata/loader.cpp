@@ -2,30 +2,19 @@
 // then the size report.
 #include "shopdata/loader.h"
 
-#include <fstream>
 #include <string>
 
 #include "console/console.h"
+#include "console/wholefile.h"
 #include "shopdata/dbread.h"
-
-namespace {
-
-// The whole of db.dat; false when it cannot be opened or read to its end.
-bool readdb(std::string& bytes) {
-    std::ifstream in("db.dat", std::ios::binary);
-    if (!in)
-        return false;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
-
-} // namespace
 
 void loadshops(shopstack& sshop, offerlist& offers) {
     std::string bytes;
-    if (!readdb(bytes) || dbempty(bytes)) {
+    if (!readwhole("db.dat", bytes)) {
+        // Never "empty": that would invite the user to write over the data.
+        cyrout("не удалось прочитать файл db.dat, данные не загружены\n"_w);
+        conpause();
+    } else if (dbempty(bytes)) {
         cyrout("файл пуст, заполните файл воспользовавшись вторым пунктом главного меню\n"_w);
         conpause();
     } else {

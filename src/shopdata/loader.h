@@ -3,6 +3,7 @@
 
 #include "shopdata/records.h"
 
-// Reads db.dat into `sshop` and `offers`, tells the user what was found (empty file, a
-// refused file, "стек пуст" or the number of shops) and pauses where the dialogue does.
+// Reads db.dat into `sshop` and `offers`, tells the user what was found (a file that could not
+// be read, an empty file, a refused file, "стек пуст" or the number of shops) and pauses where
+// the dialogue does.
 void loadshops(shopstack& sshop, offerlist& offers);

@@ -9,6 +9,19 @@
 static_assert(city_room == 29 && street_room == 29 && house_room == 15 && name_room == 51 &&
               date_room == 15);
 
+namespace {
+
+// A price word below zero: a minus and a digit other than 0 before any exponent. "-0" is zero,
+// and "-1e-400", which reads as zero, is still below it.
+bool negative(std::string_view price) {
+    if (!price.starts_with('-'))
+        return false;
+    std::string_view digits = price.substr(0, price.find_first_of("eE"));
+    return digits.find_first_of("123456789") != std::string_view::npos;
+}
+
+} // namespace
+
 std::string_view wordfault(entryword w, std::string_view storage) {
     // A NUL would cut the word short on loading, and an arrow or a Backspace typed into a word
     // would store its bytes: no control byte goes into db.dat.
@@ -36,6 +49,8 @@ std::string_view wordfault(entryword w, std::string_view storage) {
         double value = 0;
         if (!isprice(storage, value))
             return " это не число: пишите цифрами, дробную часть через точку, например 25.50\n"_w;
+        if (negative(storage))
+            return " цена не может быть меньше нуля, введите её заново\n"_w;
         break;
     }
     case entryword::day:

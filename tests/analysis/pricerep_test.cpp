@@ -113,6 +113,24 @@ TEST(Report, OnlyPricesAboveTheAverageAndATenthAreListed) {
         // 0.099 lies above 0.09 + 0.09 / 10 but not above 0.09 * 1.1.
         {"threshold is average plus a tenth", {0.099, 0.081}, "0.09", {"0.099 0.009"}},
         {"shops come out in reverse load order", {10, 20, 1, 30}, "15.25", {"30 14.75", "20 4.75"}},
+        // Sums beyond the largest double: the average of finite prices stays finite and right.
+        {"a sum that overflows",
+         {1e308, 1e308, 1},
+         "6.66667e+307",
+         {"1e+308 3.33333e+307", "1e+308 3.33333e+307"}},
+        {"a sum that overflows and comes back",
+         {1e308, 1e308, -1e308, -1e308, 5},
+         "1",
+         {"5 4", "1e+308 1e+308", "1e+308 1e+308"}},
+        {"a threshold beyond the largest double", {1.7e308, 1.7e308}, "1.7e+308", {}},
+        {"a threshold below the lowest double",
+         {-1.7e308, -1.7e308},
+         "-1.7e+308",
+         {"-1.7e+308 0", "-1.7e+308 0"}},
+        {"the largest doubles",
+         {1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308},
+         "1.79769e+308",
+         {}},
     };
     for (const tcase& c : cases) {
         fixture f = pricesof("x", c.prices);
@@ -180,10 +198,10 @@ TEST(ProductMenu, EveryOfferInLoadOrderAndOneItemEach) {
     fixture f = threeshopsintver();
     EXPECT_EQ(menutext(f.offers), "хлеб;молоко;хлеб;хлеб;"_w);
 
-    // A ";" inside a name must not split it into two items; a ":" is left for the help text.
+    // A ";" inside a name must not split it into two items, nor a ":" cut its label.
     fixture g;
-    addshop(g, 0, "a", "b", "c", {{"a;b", 1}, {"c:d:e", 2}, {"f", 3}});
-    EXPECT_EQ(menutext(g.offers), "a,b;c:d:e;f;");
+    addshop(g, 0, "a", "b", "c", {{"a;b", 1}, {"c:d:e", 2}, {"f", 3}, {":;", 4}});
+    EXPECT_EQ(menutext(g.offers), "a,b;c.d.e;f;.,;");
 
     fixture none;
     EXPECT_EQ(menutext(none.offers), "");

@@ -179,7 +179,8 @@ TEST(AnalysisItem, AReportThatCannotBeWrittenIsToldAndTheShopsAreTakenAllTheSame
     t.send(k_enter);
     ASSERT_TRUE(see(t, "не удалось записать файл out.dat"));
     ASSERT_TRUE(pastpause(t));
-    ASSERT_TRUE(viewer(t, "файл не существует"));
+    // A directory stands there: not missing, but no file to read.
+    ASSERT_TRUE(viewer(t, "не удалось прочитать файл out.dat"));
     t.send(" ");
     ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     struct stat st;

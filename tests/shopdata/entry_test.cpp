@@ -43,6 +43,13 @@ TEST(WordCheck, RefusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::price, "1e999", "25.50"},
         {entryword::price, "inf", "25.50"},
         {entryword::price, "nan", "25.50"},
+        {entryword::price, "-1", str("меньше нуля"_w)},
+        {entryword::price, "-0.01", str("меньше нуля"_w)},
+        {entryword::price, "-1e-400", str("меньше нуля"_w)}, // below zero, though it reads as 0
+        {entryword::price, "-0", ""},
+        {entryword::price, "-0.00e5", ""},
+        {entryword::price, "0", ""},
+        {entryword::price, "+5", ""},
         {entryword::day, rep("1", 40), ""}, // the date is judged whole
         {entryword::month, str("мая"_w), ""},
         {entryword::year, "2005", ""},

@@ -1,0 +1,181 @@
+// What file replacement will and will not replace: special files, links to them, dangling
+// links; and what the probes tell of a file that is there but cannot be read.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "console/find.h"
+#include "console/savefile.h"
+#include "console/wholefile.h"
+
+namespace {
+
+class Targets : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/shopprice-targets-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream f(at(name), std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> r;
+        DIR* d = opendir(dir.c_str());
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                r.insert(e->d_name);
+        closedir(d);
+        return r;
+    }
+    // What lstat finds under `name`: its type bits and, for a device, its number.
+    std::pair<mode_t, dev_t> kind(const std::string& name) const {
+        struct stat st;
+        if (lstat(at(name).c_str(), &st) != 0)
+            return {0, 0};
+        return {st.st_mode & S_IFMT, st.st_rdev};
+    }
+    std::string dir;
+};
+
+// A Unix socket bound at `path`; the descriptor is closed, the node stays.
+bool makesocket(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof a.sun_path)
+        return false;
+    std::strcpy(a.sun_path, path.c_str());
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST_F(Targets, OnlyRegularFilesAreReplaced) {
+    bool root = geteuid() == 0;
+    // A device node of our own (the number of /dev/null), never a real one.
+    struct tcase {
+        const char* what;
+        std::function<bool(const std::string&)> make; // makes the node at the path
+        bool needsroot;
+    };
+    const tcase cases[] = {
+        {"a character device",
+         [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         true},
+        {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; }, false},
+        {"a socket", makesocket, false},
+        {"a directory", [](const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }, false},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsroot && !root)
+            continue; // mknod needs the privilege; CI runs as root
+        ASSERT_TRUE(c.make(at("node")));
+        ASSERT_EQ(symlink("node", at("out.dat").c_str()), 0);
+        auto was = kind("node");
+        // Straight at the node, and through the link to it.
+        EXPECT_FALSE(savewhole(at("node"), "report\n"));
+        EXPECT_FALSE(savewhole(at("out.dat"), "report\n"));
+        EXPECT_EQ(kind("node"), was);
+        EXPECT_EQ(kind("out.dat").first, mode_t(S_IFLNK));
+        EXPECT_EQ(names(), (std::set<std::string>{"node", "out.dat"})) << "temporary file left";
+        std::string cmd = "rm -rf '" + at("node") + "' '" + at("out.dat") + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+}
+
+TEST_F(Targets, ADanglingLinkIsWrittenThrough) {
+    ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
+    struct tcase {
+        const char* link;   // where the link stands
+        std::string to;     // what it says
+        const char* target; // the file that must be created
+    };
+    const tcase cases[] = {
+        {"out.dat", "report.txt", "report.txt"},
+        {"sub/out.dat", "../made.txt", "made.txt"}, // relative to the link's own directory
+        {"out.dat", at("sub/abs.txt"), "sub/abs.txt"},
+        {"out.dat", "hop", "sub/end.txt"}, // a link to a dangling link
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.to);
+        if (c.to == "hop") {
+            ASSERT_EQ(symlink("sub/end.txt", at("hop").c_str()), 0);
+        }
+        ASSERT_EQ(symlink(c.to.c_str(), at(c.link).c_str()), 0);
+        EXPECT_TRUE(savewhole(at(c.link), "new\n"));
+        EXPECT_EQ(kind(c.link).first, mode_t(S_IFLNK));
+        EXPECT_EQ(get(c.target), "new\n");
+        EXPECT_EQ(get(c.link), "new\n");
+        ASSERT_EQ(unlink(at(c.link).c_str()), 0);
+        ASSERT_EQ(unlink(at(c.target).c_str()), 0);
+        unlink(at("hop").c_str());
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"sub"}));
+}
+
+TEST_F(Targets, ALinkNoFileCanBeMadeThroughIsRefused) {
+    ASSERT_EQ(symlink("nodir/x", at("a").c_str()), 0); // its directory is missing
+    ASSERT_EQ(symlink("loop2", at("loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", at("loop2").c_str()), 0);
+    EXPECT_FALSE(savewhole(at("a"), "x"));
+    EXPECT_FALSE(savewhole(at("loop1"), "x"));
+    for (const char* n : {"a", "loop1", "loop2"})
+        EXPECT_EQ(kind(n).first, mode_t(S_IFLNK)) << n;
+    EXPECT_EQ(names(), (std::set<std::string>{"a", "loop1", "loop2"}));
+}
+
+TEST_F(Targets, PresentTellsUnreadableFromMissing) {
+    put("file", "x");
+    ASSERT_EQ(chmod(at("file").c_str(), 0), 0);
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("nothing", at("dangling").c_str()), 0);
+    EXPECT_TRUE(present(at("file").c_str()));
+    EXPECT_TRUE(present(at("fifo").c_str()));
+    EXPECT_TRUE(present(dir.c_str()));
+    EXPECT_FALSE(present(at("missing").c_str()));
+    EXPECT_FALSE(present(at("dangling").c_str()));
+}
+
+TEST_F(Targets, ReadwholeReadsOnlyWholeRegularFiles) {
+    put("empty", "");
+    put("data", std::string(200000, 'x') + "end");
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0); // must not hang
+    std::string bytes;
+    EXPECT_TRUE(readwhole(at("empty").c_str(), bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(readwhole(at("data").c_str(), bytes));
+    EXPECT_EQ(bytes.size(), 200003u);
+    EXPECT_TRUE(bytes.ends_with("end"));
+    for (const char* n : {"fifo", "missing", ""}) {
+        std::string none;
+        EXPECT_FALSE(readwhole(n[0] ? at(n).c_str() : dir.c_str(), none)) << n;
+    }
+}
+
+} // namespace

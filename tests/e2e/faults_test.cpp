@@ -1,0 +1,244 @@
+// Files that cannot be read, and calls that fail under the program: what it tells the user,
+// and that db.dat and out.dat stay whole. Runs through the preloaded fault library.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "e2e/scripted.h"
+
+namespace {
+
+// Key scripts. The menu starts on item 1 every time, so Up and Enter are the exit item; a
+// space answers each pause, Enter the yes/no questions' default Yes.
+const std::string down = "\x1b[B", right = "\x1b[C", leave = "\x1b[A\r ";
+// Item 1 on a good db.dat: item, the loader's pause, the first product, Yes to view, the pause.
+const std::string analyse = "\r \r\r " + leave;
+// Item 1 when nothing was loaded: item, the message's pause, Yes to view, the pause.
+const std::string unloaded = "\r \r " + leave;
+// Item 1 when db.dat is not even probed as readable: item, the pause.
+const std::string refused = "\r " + leave;
+// Item 2 on an existing db.dat: one shop with one product, then No, No.
+const std::string fill = down + "\r\r\r" + "Тверь\nМира\n7\n" + "\r" +
+                         "хлеб\n25.5\n12\n05\n2005\n" + right + "\r" + right + "\r" + "  " + leave;
+
+const std::string olddb = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
+const std::string newdb = "\n0\nТверь\nМира\n7\nхлеб\n25.5\n12.05.2005\n***";
+const std::string oldreport = "старый отчёт \n";
+// What item 1 writes to out.dat for olddb.
+const std::string newreport = "Данные магазины имеют в наличии товар хлеб превышающий по цене "
+                              "среднюю 34 по магазинам на 10%: \n";
+
+// A run as the unprivileged user, with `f` injected.
+scriptopts unprivileged(fault f = {}) {
+    scriptopts o;
+    o.f = std::move(f);
+    o.unprivileged = true;
+    return o;
+}
+
+bool has(const std::string& out, std::string_view text) {
+    return out.find(text) != std::string::npos;
+}
+
+// No temporary file of a replacement is left: only these names stand in the directory.
+bool onlyfiles(const scriptdir& d, const std::vector<std::string>& want) {
+    return d.names() == want;
+}
+
+TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
+    struct tcase {
+        const char* what;
+        fault f;
+        std::string keys;
+        std::string_view says;
+        std::vector<std::string_view> never;
+    };
+    const tcase cases[] = {
+        {"EIO reading db.dat",
+         {"read", "db.dat", 1, "EIO"},
+         unloaded,
+         "не удалось прочитать файл db.dat, данные не загружены",
+         {"файл пуст", "стека sshop успешно"}},
+        {"EIO on the second read of db.dat",
+         {"read", "db.dat", 2, "EIO"},
+         unloaded,
+         "не удалось прочитать файл db.dat",
+         {"файл пуст", "стека sshop успешно"}},
+        {"db.dat vanishing between the probe and the read",
+         {"open", "db.dat", 2, "ENOENT"},
+         unloaded,
+         "не удалось прочитать файл db.dat",
+         {"файл пуст"}},
+        {"EIO reading out.dat in the viewer",
+         {"read", "out.dat", 1, "EIO"},
+         analyse,
+         "не удалось прочитать файл out.dat",
+         {"Внутренняя ошибка", "Данные магазины"}},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scriptdir d;
+        d.write("db.dat", cp1251(olddb));
+        scriptrun r = runscript(d, c.keys, scriptopts{c.f});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(has(r.output, c.says)) << r.output;
+        for (std::string_view n : c.never)
+            EXPECT_FALSE(has(r.output, n)) << n;
+        EXPECT_EQ(d.read("db.dat"), cp1251(olddb));
+    }
+}
+
+// db.dat is there but cannot be read: the analysis must not call it missing, and the data
+// entry must say so at once rather than offer to create it.
+TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
+    struct tcase {
+        const char* what;
+        std::function<void(const scriptdir&)> make;
+    };
+    const tcase cases[] = {
+        {"no read permission",
+         [](const scriptdir& d) {
+             d.write("db.dat", cp1251(olddb));
+             ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
+         }},
+        {"a FIFO",
+         [](const scriptdir& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
+        {"a directory",
+         [](const scriptdir& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
+    };
+    const std::string_view says = "файл db.dat уже есть, но прочитать его нельзя";
+    for (const tcase& c : cases) {
+        for (bool entry : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (entry ? ", data entry" : ", analysis"));
+            scriptdir d;
+            c.make(d);
+            struct stat before;
+            ASSERT_EQ(stat(d.path("db.dat").c_str(), &before), 0);
+            scriptrun r = runscript(d, entry ? down + "\r " + leave : refused, unprivileged());
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_TRUE(has(r.output, says)) << r.output;
+            EXPECT_FALSE(has(r.output, "не существу")) << r.output;
+            EXPECT_FALSE(has(r.output, "создать файл?")) << r.output;
+            struct stat after;
+            ASSERT_EQ(stat(d.path("db.dat").c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_size, before.st_size);
+            EXPECT_EQ(onlyfiles(d, {"db.dat"}), true);
+        }
+    }
+}
+
+// Yes to "создать файл?" and then no file to fill: the dialogue tells why.
+TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
+    struct tcase {
+        const char* what;
+        fault f;
+        bool lockdir; // a directory the user may not write in
+        std::string_view says;
+        std::vector<std::string> files;
+    };
+    const tcase cases[] = {
+        // find's open, makeempty's open, then the probe's open.
+        {"the probe cannot open it",
+         {"open", "db.dat", 3, "EACCES"},
+         false,
+         "файл db.dat создан, но прочитать его нельзя",
+         {"db.dat"}},
+        {"it cannot be created",
+         {"open", "db.dat", 2, "EACCES"},
+         false,
+         "файл db.dat создать не удалось",
+         {}},
+        {"a directory the user may not write in", {}, true, "файл db.dat создать не удалось", {}},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scriptdir d;
+        if (c.lockdir) {
+            ASSERT_EQ(chmod(d.dir().c_str(), 0555), 0);
+        }
+        scriptrun r = runscript(d, down + "\r\r " + leave, unprivileged(c.f));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(has(r.output, "создать файл?")) << r.output;
+        EXPECT_TRUE(has(r.output, c.says)) << r.output;
+        EXPECT_FALSE(has(r.output, "хотите приступить")) << r.output;
+        EXPECT_EQ(d.names(), c.files);
+    }
+}
+
+// Every watched call of items 1 and 2, failed one at a time: whatever fails, the program
+// ends in an orderly way, leaves no temporary file, and each file is either as it was or, when
+// the program said it was written, wholly new.
+struct sweep {
+    const char* item;
+    std::string keys;
+    std::string path; // the files whose calls are failed
+};
+
+class FaultSweep : public testing::TestWithParam<const char*> {};
+
+void sweepitem(const sweep& s, const char* call, long& total) {
+    auto setup = [](const scriptdir& d) {
+        d.write("db.dat", cp1251(olddb));
+        d.write("out.dat", cp1251(oldreport));
+    };
+    long calls = 0;
+    {
+        scriptdir d;
+        setup(d);
+        scriptopts o{{call, s.path, 0, "EIO"}};
+        o.countcalls = true;
+        scriptrun dry = runscript(d, s.keys, o);
+        ASSERT_EQ(dry.status, 0) << dry.output;
+        calls = dry.calls;
+    }
+    total += calls;
+    for (long n = 1; n <= calls; ++n) {
+        for (const char* err : {"EIO", "ENOSPC"}) {
+            SCOPED_TRACE(std::string(s.item) + ": " + call + " " + std::to_string(n) + " of " +
+                         std::to_string(calls) + " fails with " + err);
+            scriptdir d;
+            setup(d);
+            scriptrun r = runscript(d, s.keys, scriptopts{{call, s.path, n, err}});
+            EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
+            std::vector<std::string> names = d.names();
+            EXPECT_EQ(names, (std::vector<std::string>{"db.dat", "out.dat"}));
+            std::string db = d.read("db.dat"), out = d.read("out.dat");
+            bool dbnew = db == cp1251(newdb), outnew = out == cp1251(newreport);
+            EXPECT_TRUE(db == cp1251(olddb) || dbnew);
+            EXPECT_TRUE(out == cp1251(oldreport) || outnew);
+            // Told as written exactly when it was.
+            EXPECT_EQ(has(r.output, "все данные введены"), dbnew) << r.output;
+            if (has(r.output, "не удалось записать файл out.dat")) {
+                EXPECT_FALSE(outnew);
+            }
+        }
+    }
+}
+
+TEST_P(FaultSweep, FilesStayWholeAndNoTemporaryFileIsLeft) {
+    const sweep items[] = {
+        {"item 1", analyse, ".dat"},
+        {"item 2", fill, "db.dat"},
+    };
+    long total = 0;
+    for (const sweep& s : items)
+        sweepitem(s, GetParam(), total);
+    EXPECT_GT(total, 0) << "no call watched: is the fault library preloaded?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FaultSweep,
+                         testing::Values("open", "read", "mkstemp", "write", "fsync", "fchmod",
+                                         "close", "rename"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param);
+                         });
+
+} // namespace

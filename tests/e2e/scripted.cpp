@@ -1,0 +1,176 @@
+// Scripted runs of shopprice with a fault injected: the runner and its scratch directory.
+#include "e2e/scripted.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "common/text.h"
+#include "e2e/pty.h"
+
+namespace {
+
+constexpr unsigned nobody = 65534;
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// A scratch file outside the program's directory, so it never shows among its files.
+std::string scratch(std::string_view bytes) {
+    char tmpl[] = "/tmp/shopprice-script-XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp");
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("write");
+    close(fd);
+    return tmpl;
+}
+
+// The environment of a run: a plain one, the fault library's settings, and the sanitizers'
+// options passed on (a preloaded library comes before their runtime, which they must allow).
+std::vector<std::string> environment(const scriptopts& o, const std::string& log) {
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "TERM=dumb"};
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    if (!o.f.call.empty()) {
+        env.push_back(std::string("LD_PRELOAD=") + FAULTLIB);
+        env.push_back("FAULT_CALL=" + o.f.call);
+        if (!o.f.path.empty())
+            env.push_back("FAULT_PATH=" + o.f.path);
+        env.push_back("FAULT_NTH=" + std::to_string(o.f.nth));
+        env.push_back("FAULT_ERRNO=" + o.f.err);
+        if (!log.empty())
+            env.push_back("FAULT_LOG=" + log);
+        asan += std::string(asan.empty() ? "" : ":") + "verify_asan_link_order=0";
+    }
+    if (!asan.empty())
+        env.push_back("ASAN_OPTIONS=" + asan);
+    if (const char* u = std::getenv("UBSAN_OPTIONS"))
+        env.push_back(std::string("UBSAN_OPTIONS=") + u);
+    return env;
+}
+
+// Waits up to 20 s for `pid`; kills it after that.
+int reap(pid_t pid) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int st = 0;
+    while (waitpid(pid, &st, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+} // namespace
+
+unsigned unprivuid() {
+    return geteuid() == 0 ? nobody : geteuid();
+}
+
+std::string cp1251(std::string_view utf8) {
+    return fromutf8(utf8, "CP1251");
+}
+
+scriptdir::scriptdir() {
+    char tmpl[] = "/tmp/shopprice-faults-XXXXXX";
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    if (geteuid() == 0 && chown(dir_.c_str(), nobody, nobody) != 0)
+        throw std::runtime_error("chown");
+}
+
+scriptdir::~scriptdir() {
+    std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
+    int rc = std::system(cmd.c_str());
+    (void)rc;
+}
+
+std::string scriptdir::read(const std::string& name) const {
+    return slurp(path(name));
+}
+
+void scriptdir::write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+    if (geteuid() == 0 && chown(path(name).c_str(), nobody, nobody) != 0)
+        throw std::runtime_error("chown");
+}
+
+std::vector<std::string> scriptdir::names() const {
+    std::vector<std::string> r;
+    DIR* d = opendir(dir_.c_str());
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+            r.push_back(e->d_name);
+    closedir(d);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o) {
+    std::string in = scratch(keys);
+    std::string out = scratch("");
+    std::string log = o.countcalls ? scratch("") : "";
+    std::vector<std::string> env = environment(o, log);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int infd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    int outfd = open(out.c_str(), O_WRONLY | O_CLOEXEC);
+    if (!log.empty() && geteuid() == 0 && chown(log.c_str(), nobody, nobody) != 0)
+        throw std::runtime_error("chown");
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(infd, 0);
+        dup2(outfd, 1);
+        dup2(outfd, 2);
+        if (chdir(d.dir().c_str()) != 0)
+            _exit(126);
+        if (o.unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(125);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        char name[] = "shopprice";
+        char* argv[] = {name, nullptr};
+        execve(SHOPPRICE_BIN, argv, envp.data());
+        _exit(127);
+    }
+    close(infd);
+    close(outfd);
+    scriptrun r;
+    r.status = reap(pid);
+    r.output = slurp(out);
+    if (!log.empty()) {
+        std::string calls = slurp(log);
+        r.calls = std::count(calls.begin(), calls.end(), '\n');
+        unlink(log.c_str());
+    }
+    unlink(in.c_str());
+    unlink(out.c_str());
+    return r;
+}

@@ -1,0 +1,56 @@
+// A scripted run of the real shopprice, for the fault tests: all keys given at once as its
+// standard input (a file, so input ends after them), output collected, optionally with one
+// libc call made to fail (the preloaded fault library) and as an unprivileged user.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The call to fail, as the fault library takes it (FAULT_CALL, FAULT_PATH, FAULT_NTH,
+// FAULT_ERRNO); an empty call injects nothing. With `log` set every watched call is counted.
+struct fault {
+    std::string call;
+    std::string path;
+    long nth = 0;
+    std::string err = "EIO";
+};
+
+struct scriptopts {
+    fault f;
+    bool unprivileged = false; // as "nobody" when the tests run as root, else as ourselves
+    bool countcalls = false;   // log the watched calls; see scriptrun::calls
+};
+
+class scriptdir {
+  public:
+    // A fresh directory the program may write in, also as the unprivileged user.
+    scriptdir();
+    ~scriptdir();
+    scriptdir(const scriptdir&) = delete;
+    scriptdir& operator=(const scriptdir&) = delete;
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string read(const std::string& name) const; // "" when missing
+    void write(const std::string& name, std::string_view bytes) const;
+    std::vector<std::string> names() const; // sorted
+    const std::string& dir() const { return dir_; }
+
+  private:
+    std::string dir_;
+};
+
+struct scriptrun {
+    int status = -1;    // exit status, 128 + signal, or -1 when it had to be killed
+    std::string output; // standard output and standard error, as written
+    long calls = 0;     // watched calls, with countcalls
+};
+
+// Runs shopprice in `d` with `keys` as its whole input and LC_ALL=C.UTF-8.
+scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o = {});
+
+// The uid the unprivileged runs use: nobody when we are root, else our own.
+unsigned unprivuid();
+
+// The Windows-1251 bytes of a UTF-8 text, as the files hold them.
+std::string cp1251(std::string_view utf8);

@@ -1,0 +1,128 @@
+// The report written over what stands at out.dat: only a regular file is replaced, a link is
+// written through, and the viewer tells a file it cannot read from a missing one.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/scripted.h"
+
+namespace {
+
+const std::string db = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
+const std::string report = "Данные магазины имеют в наличии товар хлеб превышающий по цене "
+                           "среднюю 34 по магазинам на 10%: \n";
+// Item 1: the loader's pause, the first product, Yes to view, the pause; then the exit item.
+const std::string analyse = "\r \r\r \x1b[A\r ";
+// The same when out.dat cannot be written: its message has a pause of its own.
+const std::string unwritten = "\r \r \r \x1b[A\r ";
+
+struct node {
+    mode_t type;
+    dev_t rdev;
+    ino_t ino;
+};
+
+node nodeat(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return {0, 0, 0};
+    return {st.st_mode & S_IFMT, st.st_rdev, st.st_ino};
+}
+
+bool makesocket(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof a.sun_path)
+        return false;
+    std::strcpy(a.sun_path, path.c_str());
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST(Targets, ASpecialOutDatIsNotReplaced) {
+    // A device node of our own in the scratch directory (the number of /dev/null), never the
+    // real one; mknod needs root, which CI has.
+    auto device = [](const std::string& p) {
+        return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    };
+    auto fifo = [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; };
+    struct tcase {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        bool vialink; // out.dat a link to the node
+        bool needsroot;
+    };
+    const tcase cases[] = {
+        {"a device", device, false, true},      {"a link to a device", device, true, true},
+        {"a FIFO", fifo, false, false},         {"a link to a FIFO", fifo, true, false},
+        {"a socket", makesocket, false, false},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsroot && geteuid() != 0)
+            continue;
+        scriptdir d;
+        d.write("db.dat", cp1251(db));
+        std::string at = d.path(c.vialink ? "node" : "out.dat");
+        ASSERT_TRUE(c.make(at));
+        if (c.vialink) {
+            ASSERT_EQ(symlink("node", d.path("out.dat").c_str()), 0);
+        }
+        node before = nodeat(at);
+        scriptrun r = runscript(d, unwritten);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("не удалось записать файл out.dat"), std::string::npos) << r.output;
+        // The viewer does not call it missing either.
+        EXPECT_NE(r.output.find("не удалось прочитать файл out.dat"), std::string::npos)
+            << r.output;
+        node after = nodeat(at);
+        EXPECT_EQ(after.type, before.type);
+        EXPECT_EQ(after.rdev, before.rdev);
+        EXPECT_EQ(after.ino, before.ino);
+        if (c.vialink) {
+            EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
+        }
+        std::vector<std::string> want = {"db.dat", "out.dat"};
+        if (c.vialink)
+            want.insert(want.begin() + 1, "node");
+        EXPECT_EQ(d.names(), want) << "a temporary file left";
+    }
+}
+
+TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {
+    scriptdir d;
+    d.write("db.dat", cp1251(db));
+    ASSERT_EQ(symlink("report.txt", d.path("out.dat").c_str()), 0);
+    scriptrun r = runscript(d, analyse);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("не удалось"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" Данные магазины имеют"), std::string::npos) << r.output;
+    EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
+    EXPECT_EQ(d.read("report.txt"), cp1251(report));
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
+}
+
+TEST(Targets, ADanglingDbDatLinkIsCreatedThroughByTheDataEntry) {
+    scriptdir d;
+    ASSERT_EQ(symlink("shops.dat", d.path("db.dat").c_str()), 0);
+    // Item 2, Yes to create, Yes to fill, No to a shop; the closing key and the pause.
+    scriptrun r = runscript(d, "\x1b[B\r\r\r\x1b[C\r  \x1b[A\r ");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("создать файл?"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("все данные введены"), std::string::npos) << r.output;
+    EXPECT_EQ(nodeat(d.path("db.dat")).type, mode_t(S_IFLNK));
+    EXPECT_EQ(nodeat(d.path("shops.dat")).type, mode_t(S_IFREG));
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "shops.dat"}));
+}
+
+} // namespace

@@ -27,6 +27,7 @@ file(COPY_FILE "${CPACK_SHOPPRICE_PACKAGING}/changelog" "${doc}/changelog")
 gz("${doc}/changelog")
 
 file(GLOB_RECURSE all LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(APPEND all "${CPACK_TEMPORARY_DIRECTORY}")
 foreach(f IN LISTS all)
     if(IS_DIRECTORY "${f}")
         file(CHMOD "${f}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE

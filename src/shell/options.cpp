@@ -69,8 +69,8 @@ std::string shown(std::string_view arg) {
 // The one line of a usage error on standard error; the status 2.
 int usage(std::string_view arg) {
     coding c = localcoding();
-    std::string line = "shopprice: " + tocon(badarg, c) + " \"" + shown(arg) + "\"; " +
-                       tocon(seehelp, c) + "\n";
+    std::string line =
+        "shopprice: " + tocon(badarg, c) + " \"" + shown(arg) + "\"; " + tocon(seehelp, c) + "\n";
     writeall(stderr, line);
     return 2;
 }

@@ -41,7 +41,8 @@ constexpr std::string_view helptext =
     "Код возврата: 0 - обычное завершение, 1 - конец ввода или внутренняя ошибка,\n"
     "2 - неверный параметр, 128+N - завершение по сигналу N.\n"_w;
 
-constexpr std::string_view licenceline = "Лицензия MIT: файл LICENSE и copyright пакета.\n"_w;
+constexpr std::string_view licenceline =
+    "Copyright (c) 2026 Смирнова Анна Викторовна\nЛицензия MIT.\n"_w;
 constexpr std::string_view badarg = "неверный параметр"_w;
 constexpr std::string_view seehelp = "справка: shopprice --help"_w;
 constexpr std::string_view writefail = "shopprice: не удалось записать на стандартный вывод\n"_w;

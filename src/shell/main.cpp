@@ -3,10 +3,14 @@
 
 #include "console/console.h"
 #include "shell/menu.h"
+#include "shell/options.h"
 #include "text/codepage.h"
 
-int main() {
+int main(int argc, char** argv) {
     try {
+        // The options are answered before the console is set up: they leave the terminal alone.
+        if (int status = options(argc, argv); status != options_run)
+            return status;
         coninit();
         return mainloop();
     } catch (const inputended&) {

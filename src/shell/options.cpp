@@ -1,0 +1,120 @@
+// The command line: --help, --version and usage errors, answered before the console is set up.
+#include "shell/options.h"
+
+#include <getopt.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "text/codepage.h"
+
+#ifndef SHOPPRICE_VERSION
+#error "SHOPPRICE_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
+namespace {
+
+// Only ASCII punctuation: every console encoding the program speaks can show it.
+constexpr std::string_view helptext =
+    "Использование: shopprice [ПАРАМЕТР]\n"
+    "Ищет магазины, в которых выбранный товар стоит более чем на 10% дороже средней\n"
+    "цены этого товара по всем магазинам. Работа идёт в меню на весь экран терминала:\n"
+    "  1 выполнить программу  - анализ: db.dat, выбор товара, отчёт в out.dat;\n"
+    "  2 создать файл         - создать и заполнить db.dat с клавиатуры;\n"
+    "  3 просмотр задания     - экран задания;\n"
+    "  4 выход                - конец работы.\n"
+    "\n"
+    "Клавиши: стрелки (или H, K, M, P) перемещают отметку, Enter выбирает; слова\n"
+    "вводятся в ответ на вопросы и завершаются Enter; после паузы - любая клавиша.\n"
+    "\n"
+    "Файлы (в текущем каталоге, в кодировке Windows-1251):\n"
+    "  db.dat   магазины и их товары\n"
+    "  out.dat  отчёт последнего анализа\n"
+    "\n"
+    "Параметры:\n"
+    "  -h, --help     показать эту справку и выйти\n"
+    "      --version  показать версию и выйти\n"
+    "\n"
+    "Код возврата: 0 - обычное завершение, 1 - конец ввода или внутренняя ошибка,\n"
+    "2 - неверный параметр, 128+N - завершение по сигналу N.\n"_w;
+
+constexpr std::string_view licenceline =
+    "Copyright (c) 2026 Смирнова Анна Викторовна\nЛицензия MIT.\n"_w;
+constexpr std::string_view badarg = "неверный параметр"_w;
+constexpr std::string_view seehelp = "справка: shopprice --help"_w;
+constexpr std::string_view writefail = "shopprice: не удалось записать на стандартный вывод\n"_w;
+
+// The console encoding, chosen as the console itself chooses it (LC_CTYPE only).
+coding localcoding() {
+    std::setlocale(LC_CTYPE, "");
+    return codingof(nl_langinfo(CODESET));
+}
+
+// Writes all of `s` and flushes; false when the stream refused it.
+bool writeall(std::FILE* f, std::string_view s) {
+    return std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0;
+}
+
+// A user's argument as it may be shown: control bytes (an escape among them) become "?".
+std::string shown(std::string_view arg) {
+    std::string s(arg);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return s;
+}
+
+// The one line of a usage error on standard error; the status 2.
+int usage(std::string_view arg) {
+    coding c = localcoding();
+    std::string line =
+        "shopprice: " + tocon(badarg, c) + " \"" + shown(arg) + "\"; " + tocon(seehelp, c) + "\n";
+    writeall(stderr, line);
+    return 2;
+}
+
+// The help or the version on standard output; 1 when it could not be written.
+int answer(std::string_view text) {
+    coding c = localcoding();
+    if (writeall(stdout, tocon(text, c)))
+        return 0;
+    writeall(stderr, tocon(writefail, c));
+    return 1;
+}
+
+// Long-only options get values past every short option's character.
+constexpr int opt_version = 256;
+
+} // namespace
+
+int options(int argc, char** argv) {
+    static const option longopts[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, opt_version},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0; // the usage error is one line of the program's own
+    optind = 0; // glibc: start afresh, so the arguments can be read more than once
+    int want = 0;
+    for (;;) {
+        // The argument being read; a cluster such as "-hx" is named whole.
+        int at = optind == 0 ? 1 : optind;
+        int o = getopt_long(argc, argv, "+h", longopts, nullptr);
+        if (o == -1)
+            break;
+        if (o == '?')
+            return usage(argv[at]);
+        if (want == 0)
+            want = o;
+    }
+    if (optind < argc)
+        return usage(argv[optind]);
+    if (want == 'h')
+        return answer(helptext);
+    if (want == opt_version)
+        return answer(std::string("shopprice " SHOPPRICE_VERSION "\n") + std::string(licenceline));
+    return options_run;
+}

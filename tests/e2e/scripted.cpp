@@ -44,13 +44,33 @@ std::string scratch(std::string_view bytes) {
     return tmpl;
 }
 
+// `path` where the unprivileged user can run or load it: the build tree may lie under a
+// directory only root can enter (a clone in a fresh mktemp -d), so a copy goes to a
+// directory of mode 0755, once per test process.
+std::string reachable(const std::string& path) {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/shopprice-bin-XXXXXX";
+        if (!mkdtemp(tmpl) || chmod(tmpl, 0755) != 0)
+            throw std::runtime_error("mkdtemp");
+        return std::string(tmpl);
+    }();
+    std::string copy = dir + "/" + path.substr(path.rfind('/') + 1);
+    if (access(copy.c_str(), X_OK) != 0) {
+        std::ofstream(copy, std::ios::binary) << std::ifstream(path, std::ios::binary).rdbuf();
+        if (chmod(copy.c_str(), 0755) != 0)
+            throw std::runtime_error("chmod");
+    }
+    return copy;
+}
+
 // The environment of a run: a plain one, the fault library's settings, and the sanitizers'
 // options passed on (a preloaded library comes before their runtime, which they must allow).
 std::vector<std::string> environment(const scriptopts& o, const std::string& log) {
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "TERM=dumb"};
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     if (!o.f.call.empty()) {
-        env.push_back(std::string("LD_PRELOAD=") + FAULTLIB);
+        env.push_back("LD_PRELOAD=" + (o.unprivileged && geteuid() == 0 ? reachable(FAULTLIB)
+                                                                        : std::string(FAULTLIB)));
         env.push_back("FAULT_CALL=" + o.f.call);
         if (!o.f.path.empty())
             env.push_back("FAULT_PATH=" + o.f.path);
@@ -133,6 +153,7 @@ scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts&
     std::string out = scratch("");
     std::string log = o.countcalls ? scratch("") : "";
     std::vector<std::string> env = environment(o, log);
+    std::string bin = o.unprivileged && geteuid() == 0 ? reachable(SHOPPRICE_BIN) : SHOPPRICE_BIN;
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -157,7 +178,7 @@ scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts&
         signal(SIGPIPE, SIG_DFL);
         char name[] = "shopprice";
         char* argv[] = {name, nullptr};
-        execve(SHOPPRICE_BIN, argv, envp.data());
+        execve(bin.c_str(), argv, envp.data());
         _exit(127);
     }
     close(infd);

@@ -9,8 +9,10 @@
 #include <new>
 #include <vector>
 
-// Under AddressSanitizer the part of a block not handed out is poisoned, so a record read
-// after its pop is reported as a use after free would be.
+// Under AddressSanitizer what is given back, and a stretch just past what is handed out, are
+// poisoned: a record read after its pop, or past the last one, is reported as a use after free
+// would be. Only the stretch in use is poisoned, not whole blocks, which would cost a block's
+// worth of the sanitizer's bookkeeping for each stack however small.
 #if defined(__SANITIZE_ADDRESS__)
 #define BLOCKS_ASAN 1
 #elif defined(__has_feature)
@@ -32,15 +34,17 @@ namespace {
 constexpr std::size_t hugepage = std::size_t(2) << 20; // a block starts on a huge page
 constexpr std::size_t smallpage = 4096;
 constexpr std::size_t blocksize = std::size_t(32) << 20;
+constexpr std::size_t guard = 64 * 1024; // poisoned ahead of the pieces handed out
 
 struct block {
     char* base = nullptr;
-    std::size_t size = 0;   // bytes mapped
-    std::size_t used = 0;   // bytes handed out from the start, holes included
-    std::size_t live = 0;   // pieces not yet given back
-    std::size_t high = 0;   // bytes up to which memory may be in use, in whole huge pages
-    std::size_t ready = 0;  // bytes up to which memory has been faulted in ahead of use
-    std::size_t expect = 0; // bytes up to which pieces are expected to come
+    std::size_t size = 0;    // bytes mapped
+    std::size_t used = 0;    // bytes handed out from the start, holes included
+    std::size_t live = 0;    // pieces not yet given back
+    std::size_t high = 0;    // bytes up to which memory may be in use, in whole huge pages
+    std::size_t ready = 0;   // bytes up to which memory has been faulted in ahead of use
+    std::size_t expect = 0;  // bytes up to which pieces are expected to come
+    std::size_t guarded = 0; // bytes up to which memory has been poisoned ahead of use
 };
 
 std::vector<block> blocks; // in the order they were mapped; the last one is filled
@@ -66,7 +70,6 @@ bool newblock(std::size_t bytes) {
         munmap(start, static_cast<std::size_t>(base - start));
     if (std::size_t tail = hugepage - static_cast<std::size_t>(base - start))
         munmap(base + size, tail);
-    POISON(base, size);
     blocks.push_back({base, size});
     return true;
 }
@@ -116,6 +119,11 @@ void* blockget(std::size_t bytes, std::size_t align) {
     char* p = b.base + roundup(b.used, align);
     b.used = static_cast<std::size_t>(p - b.base) + bytes;
     faultahead(b);
+    if (b.used + guard > b.guarded) {
+        std::size_t to = std::min(b.size, roundup(b.used + guard, guard));
+        POISON(b.base + b.guarded, to - b.guarded);
+        b.guarded = to;
+    }
     b.high = std::max(b.high, roundup(b.used, hugepage));
     ++b.live;
     UNPOISON(p, bytes);
@@ -140,7 +148,7 @@ void blockput(void* p, std::size_t bytes) {
             }
         }
         if (--b.live == 0) {
-            UNPOISON(b.base, b.size);
+            UNPOISON(b.base, b.guarded);
             munmap(b.base, b.size);
             blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
         }

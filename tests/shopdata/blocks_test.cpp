@@ -15,6 +15,12 @@ namespace {
 // More records than one block holds, so the stack runs over into further blocks.
 constexpr int many = 30000;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 shop numbered(int i) {
     shop s;
     s.number = i;
@@ -86,7 +92,9 @@ TEST(Blocks, AnExpectationNoBlockCanHoldIsOnlyAdvice) {
 
 TEST(Blocks, AnEmptiedStackGivesItsMemoryBack) {
     // With the records expected they fill a block of their own; without, they share one
-    // with the stack's first record, which stays.
+    // with the stack's first record, which stays. The sanitizer keeps its note of the popped
+    // records, an eighth of their size, resident.
+    const long slack = 8 * 1024 + (sanitized ? long(many * sizeof(shop) / 8 / 1024) : 0);
     for (bool expect : {true, false}) {
         SCOPED_TRACE(expect);
         long before = rsskib();
@@ -101,9 +109,9 @@ TEST(Blocks, AnEmptiedStackGivesItsMemoryBack) {
             while (!sshop.empty())
                 sshop.pop();
             // Emptied, not yet destroyed: a deque keeps room for one record.
-            EXPECT_LT(rsskib(), before + 8 * 1024);
+            EXPECT_LT(rsskib(), before + slack);
         }
-        EXPECT_LT(rsskib(), before + 8 * 1024);
+        EXPECT_LT(rsskib(), before + slack);
     }
 }
 

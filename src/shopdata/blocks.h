@@ -31,11 +31,13 @@ template <typename T> struct shopblocks {
     template <typename U> shopblocks(const shopblocks<U>&) {}
 
     T* allocate(std::size_t n) {
-        if constexpr (std::is_pointer_v<T>)
+        if constexpr (std::is_pointer_v<T>) {
             return std::allocator<T>().allocate(n);
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(blockget(n * sizeof(T), alignof(T)));
+        } else {
+            if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+                throw std::bad_array_new_length();
+            return static_cast<T*>(blockget(n * sizeof(T), alignof(T)));
+        }
     }
     void deallocate(T* p, std::size_t n) {
         if constexpr (std::is_pointer_v<T>)

@@ -97,10 +97,10 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     text += fmtg(average);
     text += " по магазинам на 10%: \n"_w;
 
-    shop work; // the working shop: each top of the stack is copied here before the pop
     while (!sshop.empty()) {
-        work = sshop.top();
-        sshop.pop();
+        // The top is read where it lies and popped once it is done with: copying 1,688 bytes
+        // out of every shop would cost more than reading it.
+        const shop& work = sshop.top();
         for (int j = 0; j < work.count && j < shop_products; ++j) {
             const product& p = work.items[static_cast<std::size_t>(j)];
             if (fieldtext(p.name) == name && p.price > threshold) {
@@ -108,6 +108,7 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
                 text += shopblock(work, p.price, excess);
             }
         }
+        sshop.pop();
     }
     return text;
 }

@@ -108,11 +108,12 @@ bool savebegin(savefile& f, const std::string& target) {
     return true;
 }
 
-bool savewrite(savefile& f, std::string_view bytes) {
-    if (f.fd < 0 || f.failed) {
-        f.failed = true;
-        return false;
-    }
+namespace {
+
+constexpr std::size_t batch = 64 * 1024;
+
+// Passes `bytes` to the file whole; false (and `failed` set) when a write fails.
+bool writeall(savefile& f, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = write(f.fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
@@ -126,8 +127,34 @@ bool savewrite(savefile& f, std::string_view bytes) {
     return true;
 }
 
-bool savecommit(savefile& f) {
+// Passes the pending bytes to the file.
+bool flush(savefile& f) {
+    bool ok = writeall(f, f.pending);
+    f.pending.clear();
+    return ok;
+}
+
+} // namespace
+
+bool savewrite(savefile& f, std::string_view bytes) {
     if (f.fd < 0 || f.failed) {
+        f.failed = true;
+        return false;
+    }
+    if (f.pending.size() + bytes.size() < batch) {
+        f.pending.append(bytes);
+        return true;
+    }
+    // A batch is full: what is pending goes first, then these bytes, without copying a
+    // large piece of them.
+    if (bytes.size() >= batch)
+        return flush(f) && writeall(f, bytes);
+    f.pending.append(bytes);
+    return flush(f);
+}
+
+bool savecommit(savefile& f) {
+    if (f.fd < 0 || f.failed || !flush(f)) {
         savedrop(f);
         return false;
     }
@@ -146,6 +173,7 @@ bool savecommit(savefile& f) {
 }
 
 void savedrop(savefile& f) {
+    f.pending.clear();
     if (f.fd >= 0) {
         close(f.fd);
         f.fd = -1;

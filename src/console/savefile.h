@@ -11,6 +11,7 @@ struct savefile {
     std::string temp;   // the temporary file while it is open
     int fd = -1;
     bool failed = false; // a step went wrong; commit then refuses
+    std::string pending; // written but not yet passed to the file: one write call a batch
 };
 
 // Starts replacing `target`: refuses a target that exists but is not writable for the user,
@@ -18,7 +19,8 @@ struct savefile {
 // failure (nothing was created).
 bool savebegin(savefile& f, const std::string& target);
 
-// Appends bytes; false (and `failed` set) when the write fails.
+// Appends bytes, gathered into batches (no one sees the file before the commit anyway); false
+// (and `failed` set) when the write of a batch fails.
 bool savewrite(savefile& f, std::string_view bytes);
 
 // Syncs the temporary file, gives it the old file's permission bits (or 0666 less the umask

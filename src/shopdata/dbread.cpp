@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -32,6 +33,7 @@ std::size_t signlen(std::string_view& word) {
 // A cursor over the file's bytes that hands out whitespace-separated words.
 struct cursor {
     std::string_view bytes;
+    bool nuls = true; // whether the bytes may hold a NUL at all
     std::size_t at = 0;
     int line = 1;     // line of the byte at `at`
     int wordline = 1; // line of the last word handed out
@@ -67,7 +69,7 @@ bool refuse(dbfault& fault, int line, std::string_view what) {
 bool shopword(cursor& in, std::string_view& word, dbfault& fault) {
     if (!in.next(word))
         return refuse(fault, in.wordline, "магазин не закончен: файл кончается до \"***\""_w);
-    if (word.find('\0') != std::string_view::npos)
+    if (in.nuls && word.find('\0') != std::string_view::npos)
         return refuse(fault, in.wordline, "в файле нулевой байт"_w);
     return true;
 }
@@ -188,20 +190,37 @@ bool isshopno(std::string_view word, std::int32_t& value) {
     return true;
 }
 
+std::size_t dbshops(std::string_view bytes) {
+    auto edge = [&](std::size_t i) { return i >= bytes.size() || isspacebyte(bytes[i]); };
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(endmark); at != std::string_view::npos;
+         at = bytes.find(endmark, at + 1))
+        if ((at == 0 || edge(at - 1)) && edge(at + endmark.size()))
+            ++n;
+    return n;
+}
+
 bool dbempty(std::string_view bytes) {
     cursor in{bytes};
     std::string_view word;
     return !in.next(word) || in.at == bytes.size();
 }
 
-bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault) {
+bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault,
+             const std::function<void(std::size_t)>& done) {
+    constexpr std::size_t donestep = 64 * 1024;
     cursor in{bytes};
+    // One look over the whole file spares a look at every word of a file with no NUL.
+    in.nuls = !bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
     offers.count = 0;
     bool ok = true;
+    std::size_t told = 0;
     std::string_view word;
     while (ok && in.next(word)) {
+        if (done && in.at - told >= donestep)
+            done(told = in.at - word.size());
         std::int32_t number = 0;
-        if (word.find('\0') != std::string_view::npos)
+        if (in.nuls && word.find('\0') != std::string_view::npos)
             ok = refuse(fault, in.wordline, "в файле нулевой байт"_w);
         else if (!isshopno(word, number))
             ok = refuse(fault, in.wordline, "номер магазина не целое число"_w);

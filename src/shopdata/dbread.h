@@ -2,7 +2,9 @@
 // A file that breaks that form is refused as a whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,10 @@ bool isshopno(std::string_view word, std::int32_t& value);
 // end of the file.
 bool dbempty(std::string_view bytes);
 
+// How many shops `bytes` may hold, for making room ahead: the words "***", which end shops.
+// Never fewer than a file that is taken holds (a city or a date spelt "***" counts too).
+std::size_t dbshops(std::string_view bytes);
+
 // Why a file was refused: the 1-based line of db.dat and what is wrong there, as a
 // Windows-1251 message.
 struct dbfault {
@@ -32,4 +38,7 @@ struct dbfault {
 // Reads all shops of `bytes` onto `sshop` in file order and their products into `offers`
 // (whose count starts at 0). On a break of the read form nothing stays loaded: `sshop` is
 // emptied, `offers.count` is 0, and `fault` tells why; the result is then false.
-bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault);
+// `done`, when given, is told now and then how many bytes from the start are read and no
+// longer needed, so that the caller can give their memory back while the reading goes on.
+bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault,
+             const std::function<void(std::size_t)>& done = {});

@@ -5,12 +5,18 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/wholefile.h"
+#include "console/mappedfile.h"
+#include "shopdata/blocks.h"
 #include "shopdata/dbread.h"
 
-void loadshops(shopstack& sshop, offerlist& offers) {
-    std::string bytes;
-    if (!readwhole("db.dat", bytes)) {
+namespace {
+
+// db.dat onto the stack, or what went wrong told; the file's memory is gone when it returns.
+void loadfile(shopstack& sshop, offerlist& offers) {
+    mappedfile file;
+    bool read = readmapped("db.dat", file);
+    std::string_view bytes = file.bytes();
+    if (!read) {
         // Never "empty": that would invite the user to write over the data.
         cyrout("не удалось прочитать файл db.dat, данные не загружены\n"_w);
         conpause();
@@ -18,8 +24,12 @@ void loadshops(shopstack& sshop, offerlist& offers) {
         cyrout("файл пуст, заполните файл воспользовавшись вторым пунктом главного меню\n"_w);
         conpause();
     } else {
+        // The records of the whole file come in a row: room for them at once, and the file's
+        // pages given back as the reading passes them, so the two are never held whole together.
+        blockexpect(dbshops(bytes) * sizeof(shop));
         dbfault fault;
-        if (!dbparse(bytes, sshop, offers, fault)) {
+        auto done = [&](std::size_t upto) { dropbefore(file, upto); };
+        if (!dbparse(bytes, sshop, offers, fault, done)) {
             cyrout("ошибка в файле db.dat, строка "_w);
             rawout(std::to_string(fault.line));
             cyrout(": "_w);
@@ -28,7 +38,12 @@ void loadshops(shopstack& sshop, offerlist& offers) {
             conpause();
         }
     }
+}
 
+} // namespace
+
+void loadshops(shopstack& sshop, offerlist& offers) {
+    loadfile(sshop, offers);
     if (sshop.empty()) {
         cyrout("стек пуст"_w);
         return;

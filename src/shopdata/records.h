@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <stack>
 #include <string_view>
 #include <tuple>
+
+#include "shopdata/blocks.h"
 
 inline constexpr int shop_products = 20; // products one shop can hold
 inline constexpr int offers_max = 50;    // products one load can hold in all
@@ -41,8 +44,10 @@ struct offerlist {
     int count = 0;
 };
 
-// `sshop`: whole shop copies, the last one loaded on top.
-using shopstack = std::stack<shop>;
+// `sshop`: whole shop copies, the last one loaded on top. The records lie in blocks of their
+// own (shopdata/blocks.h), so that loading them costs few page faults and an emptied stack
+// gives its memory back.
+using shopstack = std::stack<shop, std::deque<shop, shopblocks<shop>>>;
 
 // Bytes a field can hold, its NUL not counted. A product name lives both in a product and in
 // an offer, so the smaller room holds.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "shopdata/blocks.h"
 #include "shopdata/dbread.h"
 
 namespace {
@@ -53,12 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The loader parses only what the probe does not call empty; parsing the rest too costs
     // nothing and reaches more of the reader.
     bool empty = dbempty(bytes);
+    std::size_t expected = dbshops(bytes);
+    // The loader makes room for the shops ahead, and gives back the bytes the reader is done
+    // with: those must come in order and never reach past the file.
+    blockexpect(expected * sizeof(shop));
+    std::size_t told = 0;
+    auto done = [&](std::size_t upto) {
+        if (upto < told || upto > size)
+            std::abort();
+        told = upto;
+    };
     shopstack sshop;
     offerlist offers;
     dbfault fault;
-    bool ok = dbparse(bytes, sshop, offers, fault);
+    bool ok = dbparse(bytes, sshop, offers, fault, done);
     // A file the probe calls empty holds at most one word: never a whole shop.
     if (empty && !sshop.empty())
+        std::abort();
+    // The room made ahead is never less than the shops loaded.
+    if (sshop.size() > expected)
         std::abort();
     check(ok, sshop, offers, fault);
     return 0;

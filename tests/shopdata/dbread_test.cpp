@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "common/text.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"
+#include "text/words.h"
 
 using namespace std::literals;
 
@@ -27,11 +30,11 @@ struct loaded {
     dbfault fault;
 };
 
-loaded load(std::string_view bytes) {
+loaded load(std::string_view bytes, const std::function<void(std::size_t)>& done = {}) {
     shopstack sshop;
     offerlist offers;
     loaded r;
-    r.ok = dbparse(bytes, sshop, offers, r.fault);
+    r.ok = dbparse(bytes, sshop, offers, r.fault, done);
     for (; !sshop.empty(); sshop.pop()) {
         const shop& s = sshop.top();
         r.shops.push_back(std::to_string(s.number) + " " + str(fieldtext(s.city)) + " " +
@@ -224,6 +227,59 @@ TEST(Reader, FilesWithoutAShopAreEmpty) {
         {"0 c s h", false}};
     for (const kase& k : cases)
         EXPECT_EQ(dbempty(k.bytes), k.empty) << '"' << k.bytes << '"';
+}
+
+TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
+    struct kase {
+        std::string bytes;
+        std::size_t shops;
+    };
+    const kase cases[] = {
+        {"", 0},
+        {"***", 1},
+        {twoshopsfile("\r\n"), 2},
+        {shopof(0, 20) + shopof(1, 3), 2},
+        {"0 *** *** *** ***", 4}, // one shop, but never fewer than it holds
+        {"***\t***\v***\f***", 4},
+        {"x*** ***x **** ** *", 0},
+    };
+    for (const kase& k : cases)
+        EXPECT_EQ(dbshops(k.bytes), k.shops) << '"' << k.bytes << '"';
+}
+
+// The reader tells which bytes it is done with, so that the loader can give them back: they
+// are never read again, whatever they turn into.
+TEST(Reader, BytesToldDoneAreNeverReadAgain) {
+    std::string good;
+    for (int i = 0; i < 3000; ++i) {
+        good.append("\n").append(std::to_string(i)).append("\n").append(rep("c", 29));
+        good.append("\n").append(rep("s", 29)).append("\n").append(rep("h", 15));
+        if (i % 100 == 0)
+            good += "\nхлеб\n25.5\n12.05.2005"_w;
+        good += "\n***";
+    }
+    ASSERT_GT(good.size(), 3u * 64 * 1024);
+    for (const std::string& file : {good, good + "\n3000\nc\ns\nh\nx\ny\nz\n***"}) {
+        loaded plain = load(file);
+        std::string bytes = file;
+        std::size_t told = 0;
+        int calls = 0;
+        loaded scribbled = load(bytes, [&](std::size_t upto) {
+            ASSERT_GE(upto, told);
+            ASSERT_LE(upto, bytes.size());
+            ASSERT_TRUE(upto == 0 || isspacebyte(file[upto - 1])) << upto;
+            std::memset(bytes.data(), 'x', upto);
+            told = upto;
+            ++calls;
+        });
+        EXPECT_GT(calls, 2);
+        EXPECT_EQ(scribbled.ok, plain.ok);
+        EXPECT_EQ(scribbled.shops, plain.shops);
+        EXPECT_EQ(scribbled.offers, plain.offers);
+        EXPECT_EQ(scribbled.fault.line, plain.fault.line);
+        EXPECT_EQ(scribbled.fault.what, plain.fault.what);
+    }
+    EXPECT_FALSE(load(good + "\n3000\nc\ns\nh\nx\ny\nz\n***").ok);
 }
 
 struct numcase {

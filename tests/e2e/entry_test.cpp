@@ -201,8 +201,10 @@ TEST(EntryItem, ARunKilledMidEntryKeepsTheOldFileAndHindersNoLaterRun) {
             EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
             continue;
         }
-        // What SIGKILL leaves behind does not stand in a later run's way.
+        // What SIGKILL leaves behind does not stand in a later run's way; the later filling
+        // keeps the old shops in db.dat.bak.
         std::vector<std::string> left = t.listdir();
+        left.insert(left.begin() + 1, "db.dat.bak");
         ptyopts o;
         o.dir = t.dir();
         ptyrun again(o);

@@ -69,7 +69,8 @@ ptyrun::ptyrun(const ptyopts& o) {
             _exit(126);
         clearenv();
         setenv("PATH", "/usr/bin:/bin", 1);
-        setenv("TERM", "xterm", 1);
+        if (o.term)
+            setenv("TERM", o.term, 1);
         setenv("LC_ALL", o.locale.c_str(), 1);
         setenv("LOCPATH", LOCALE_DIR, 1);
         // Locales not generated here come from the system.
@@ -168,6 +169,8 @@ void ptyrun::settle(int quiet) {
 std::string ptyrun::screen() const {
     std::size_t at = out_.rfind(clearseq);
     std::string s = at == std::string::npos ? out_ : out_.substr(at + clearseq.size());
+    if (s.starts_with(scrollbackclear))
+        s.erase(0, scrollbackclear.size());
     std::string r;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')

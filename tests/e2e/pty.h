@@ -93,6 +93,12 @@ class ptyrun {
     std::size_t mark_ = 0;
 };
 
+// Runs shopprice in `dir` as a script does: `keys` its whole input, standard output and error
+// one pipe, LC_ALL=C.UTF-8 and TERM=`term`. Returns all it wrote; `status` gets its exit
+// status, or 128 + signal, or -1 when it had to be killed.
+std::string piperun(const std::string& dir, std::string_view keys, const char* term,
+                    int* status = nullptr);
+
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
 // used by the program; returns its name, such as "ru_RU.CP1251".
 std::string rulocale(const std::string& charmap);

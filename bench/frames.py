@@ -2,9 +2,17 @@
 
   frames.py keys ARROWS          writes the keys to standard output
   frames.py report ARROWS TRACE  reads strace's -xx trace and prints the figures
+  frames.py list BINARY DIR      runs BINARY in DIR under strace on a 25-row terminal through
+                                 the 50-item product list, and prints its frames' figures
 """
+import fcntl
+import os
+import pty
 import re
+import struct
+import subprocess
 import sys
+import termios
 
 CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
 TITLE = "главное меню"
@@ -102,8 +110,90 @@ def report(arrows, trace):
     return 0 if ok else 1
 
 
+# The product list: 50 products in three shops, walked on a terminal of 25 rows and 80 columns
+# (TERM=xterm, so on the alternate screen, whose clear is the two sequences alone).
+LIST_ROWS, LIST_ITEMS = 25, 50
+ALT_CLEAR = b"\x1b[H\x1b[2J"
+LIST_TITLE = "выберите товар".encode()
+# Down 30 times, PgDn and PgUp 3 times each, End, Home: each key two codes, two frames.
+LIST_KEYS = [b"\x1b[B"] * 30 + [b"\x1b[6~"] * 3 + [b"\x1b[5~"] * 3 + [b"\x1b[F", b"\x1b[H"]
+
+
+def listdb():
+    db, no = "", 1
+    for shop, count in enumerate((20, 20, 10)):
+        db += f"\n{shop}\nТверь\nМира\n7\n"
+        for _ in range(count):
+            db += f"товар{no:02}\n1\n1.1.2005\n"
+            no += 1
+        db += "***"
+    return db.encode("cp1251")
+
+
+def listrun(binary, work):
+    """Runs the product list under strace with standard output on a pseudo-terminal."""
+    with open(os.path.join(work, "db.dat"), "wb") as f:
+        f.write(listdb())
+    # Item 1, the loader's pause, the walk, Enter, No to the viewer, the pause, the exit item.
+    keys = b"\r " + b"".join(LIST_KEYS) + b"\r\x1b[C\r \x1b[A\r "
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", LIST_ROWS, 80, 0, 0))
+    env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "LC_ALL": "C.UTF-8"}
+    trace = os.path.join(work, "list-trace")
+    proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=write", "-s", "1000000", "-xx",
+                             "-o", trace, binary], cwd=work, env=env, stdin=subprocess.PIPE,
+                            stdout=slave, stderr=slave)
+    os.close(slave)
+    proc.stdin.write(keys)
+    proc.stdin.close()
+    while True:  # drain the terminal, so the program never waits on a full one
+        try:
+            if not os.read(master, 65536):
+                break
+        except OSError:
+            break
+    proc.wait()
+    os.close(master)
+    return proc.returncode, trace
+
+
+def listreport(binary, work):
+    status, trace = listrun(binary, work)
+    ws = writes(trace)
+    stream = b"".join(ws)
+    bounds, at = [], 0
+    for w in ws:
+        bounds.append((at, at + len(w)))
+        at += len(w)
+    starts = [m.start() for m in re.finditer(re.escape(ALT_CLEAR), stream)]
+    spans = [(s, starts[k + 1] if k + 1 < len(starts) else len(stream))
+             for k, s in enumerate(starts)]
+    frames = [(s, e) for s, e in spans if stream[s + len(ALT_CLEAR):].startswith(LIST_TITLE)]
+    per_write = [sum(1 for a, b in bounds if a < e and b > s) for s, e in frames]
+    sizes = [e - s for s, e in frames]
+    rows = [stream[s:e].count(b"\n") + 1 for s, e in frames]
+    print()
+    print(f"the product list of {LIST_ITEMS} items on a {LIST_ROWS}-row terminal "
+          f"(shopprice exit status {status})")
+    print(f"keys in the list: {len(LIST_KEYS)} (Down 30, PgDn 3, PgUp 3, End, Home), then Enter")
+    want = 1 + 2 * len(LIST_KEYS)
+    print(f"list frames expected: {want}   drawn: {len(frames)}")
+    if not frames:
+        print("goal (one write per frame, every frame within the rows): NOT met")
+        return 1
+    print(f"write calls per frame: min {min(per_write)}  max {max(per_write)}")
+    print(f"bytes per frame: min {min(sizes)}  max {max(sizes)}  "
+          f"mean {sum(sizes) / len(sizes):.1f} (clear {len(ALT_CLEAR)} included)")
+    print(f"screen lines per frame: max {max(rows)} of {LIST_ROWS}")
+    ok = len(frames) == want and max(per_write) == 1 and max(rows) <= LIST_ROWS
+    print("goal (one write per frame, every frame within the rows):", "met" if ok else "NOT met")
+    return 0 if ok else 1
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "keys":
         sys.stdout.buffer.write(plan(int(sys.argv[2]))[0])
+    elif sys.argv[1] == "list":
+        sys.exit(listreport(sys.argv[2], sys.argv[3]))
     else:
         sys.exit(report(int(sys.argv[2]), sys.argv[3]))

@@ -1,4 +1,5 @@
-// The report viewer: the words of out.dat in one run of text, each set off by a space.
+// The report viewer: the words of out.dat in one run of text, each set off by a space, broken
+// into lines at the terminal's width.
 #include "analysis/showrep.h"
 
 #include <fstream>
@@ -11,20 +12,40 @@
 #include "text/codepage.h"
 #include "text/words.h"
 
-std::string showtext(std::string_view bytes) {
+namespace {
+
+// Appends one space and `word` (empty for the space after the last word), first a line end
+// when a line is started and they would run past its last column. `col` is the column the
+// text has reached; one column a byte, as the storage code page has one byte a character.
+void putword(std::string& out, std::string_view word, int cols, std::size_t& col) {
+    std::size_t width = 1 + word.size();
+    if (cols > 0 && col > 0 && col + width > static_cast<std::size_t>(cols)) {
+        out += '\n';
+        col = 0;
+    }
+    out += ' ';
+    out += word;
+    col += width;
+}
+
+} // namespace
+
+std::string showtext(std::string_view bytes, int cols) {
     // One pass per word read, as a stream read loop runs: a pass that finds only whitespace
     // up to the end still writes its space, and a word that runs to the very end stops the
     // loop right after it.
     std::string out;
     std::size_t at = 0;
+    std::size_t col = 0;
     for (;;) {
         at = skipspace(bytes, at);
-        out += ' ';
-        if (at == bytes.size())
+        if (at == bytes.size()) {
+            putword(out, {}, cols, col);
             return out;
+        }
         std::size_t start = at;
         at = wordend(bytes, at);
-        out += bytes.substr(start, at - start);
+        putword(out, bytes.substr(start, at - start), cols, col);
         if (at == bytes.size())
             return out;
     }
@@ -43,5 +64,6 @@ void showrep() {
         cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
-    cyrout(showtext(bytes));
+    // The yes/no prompt above ends with its line, so the text starts in the first column.
+    cyrout(showtext(bytes, outcols()));
 }

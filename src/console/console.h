@@ -24,9 +24,17 @@ int conrows();
 // The terminal's width in columns, or 0 when it is not known.
 int concols();
 
-// Ends the console's part of a run cut short: sends what was written, puts the terminal back,
-// removes an unfinished temporary file, then writes the storage-code-page text `why` on
-// standard error, where it outlives the screen.
+// The width of the terminal standard output writes to, or 0 when standard output is no
+// terminal or its width is not known: text the program breaks at it reaches that terminal.
+int outcols();
+
+// Sends what was written and leaves the alternate screen for good, so that what is written
+// after it (a message meant to outlive the run) stays on the user's screen.
+void conleave();
+
+// Ends the console's part of a run cut short: sends what was written, leaves the alternate
+// screen, puts the terminal back, removes an unfinished temporary file, then writes the
+// storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
 
 // ---- output (output.cpp) ----

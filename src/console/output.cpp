@@ -40,7 +40,7 @@ void writeall(int fd, const char* p, std::size_t n) {
 }
 
 void redraw() {
-    os.out.assign(clearseq);
+    os.out.assign(clearnow());
     os.out += os.shown;
     flushout();
 }
@@ -61,13 +61,15 @@ void rawout(std::string_view ascii) {
 }
 
 void clrscr() {
-    os.out += clearseq;
+    os.out += clearnow();
     os.shown.clear();
 }
 
 void flushout() {
     if (os.out.empty())
         return;
+    if (altenter())
+        os.out.insert(0, altonseq);
     writeall(STDOUT_FILENO, os.out.data(), os.out.size());
     os.out.clear();
 }

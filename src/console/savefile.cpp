@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "console/terminal.h"
+#include "console/wholefile.h"
 
 namespace {
 
@@ -20,20 +21,27 @@ std::string dirof(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Gives the new file what the old one had: its permission bits and, where the user may set
-// them, its owner and group. A new file gets what fopen would give it, 0666 less the umask.
-bool keepmode(int fd, const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        if (st.st_uid != geteuid() || st.st_gid != getegid()) {
-            int ignored = fchown(fd, st.st_uid, st.st_gid); // not allowed for most users
-            (void)ignored;
-        }
-        return fchmod(fd, st.st_mode & 07777) == 0;
+// Gives the new file what `from` had: its permission bits and, where the user may set them, its
+// owner and group.
+bool modeof(int fd, const struct stat& from) {
+    if (from.st_uid != geteuid() || from.st_gid != getegid()) {
+        int ignored = fchown(fd, from.st_uid, from.st_gid); // not allowed for most users
+        (void)ignored;
     }
+    return fchmod(fd, from.st_mode & 07777) == 0;
+}
+
+// Gives the new file what the old one had, or `f.from` when set. A new file gets what fopen
+// would give it, 0666 less the umask.
+bool keepmode(const savefile& f) {
+    struct stat st;
+    if (f.from.st_mode != 0)
+        return modeof(f.fd, f.from);
+    if (stat(f.target.c_str(), &st) == 0)
+        return modeof(f.fd, st);
     mode_t mask = umask(0);
     umask(mask);
-    return fchmod(fd, 0666 & ~mask) == 0;
+    return fchmod(f.fd, 0666 & ~mask) == 0;
 }
 
 // Makes the rename itself durable.
@@ -158,7 +166,7 @@ bool savecommit(savefile& f) {
         savedrop(f);
         return false;
     }
-    bool ok = fsync(f.fd) == 0 && keepmode(f.fd, f.target);
+    bool ok = fsync(f.fd) == 0 && keepmode(f);
     ok = close(f.fd) == 0 && ok;
     f.fd = -1;
     if (!ok || rename(f.temp.c_str(), f.target.c_str()) != 0) {
@@ -194,4 +202,29 @@ bool savewhole(const std::string& target, std::string_view bytes) {
         return false;
     }
     return savecommit(f);
+}
+
+bool savekeep(savefile& f, const std::string& copy) {
+    std::string old;
+    struct stat st;
+    if (stat(f.target.c_str(), &st) != 0)
+        return errno == ENOENT; // gone meanwhile: nothing to keep
+    if (!readwhole(f.target.c_str(), old))
+        return false;
+    if (old.empty())
+        return true;
+    // The copy's temporary file takes the registry's one place for a while; the ending signals
+    // wait until the filling's own is registered again, so neither can be left behind.
+    holdending hold;
+    savefile k;
+    bool ok = savebegin(k, copy);
+    if (ok) {
+        k.from = st;
+        ok = savewrite(k, old) && savecommit(k);
+        if (!ok)
+            savedrop(k);
+    }
+    if (f.fd >= 0)
+        registertemp(f.temp.c_str());
+    return ok;
 }

@@ -3,6 +3,8 @@
 // complete.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,8 @@ struct savefile {
     int fd = -1;
     bool failed = false; // a step went wrong; commit then refuses
     std::string pending; // written but not yet passed to the file: one write call a batch
+    struct stat from {}; // when its st_mode is set, the file whose owner and permission bits
+                         // the new one gets instead of the old one's
 };
 
 // Starts replacing `target`: refuses a target that exists but is not writable for the user,
@@ -27,6 +31,12 @@ bool savewrite(savefile& f, std::string_view bytes);
 // for a new file), renames it over the target and syncs the directory. False on any failure;
 // the temporary file is then removed and the target left as it was.
 bool savecommit(savefile& f);
+
+// Before savecommit: keeps what the target holds now as `copy` (the same bytes, permission
+// bits and, where allowed, owner), replaced whole like the target. A target that is empty, or
+// no longer there, has nothing to keep: no copy is made and `copy` is left alone. False when
+// the copy could not be made; `copy` is then as it was, and `f` still unfinished.
+bool savekeep(savefile& f, const std::string& copy);
 
 // Drops an unfinished temporary file; the target stays as it was.
 void savedrop(savefile& f);

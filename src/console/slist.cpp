@@ -119,6 +119,32 @@ window choosewindow(const std::vector<int>& tall, int current, int room) {
     return w;
 }
 
+// The window of `list` that the screen with item `current` marked shows: all of it when it
+// fits `rows` (0: unknown).
+window windowof(std::string_view title, const std::vector<sitem>& list, int current, int rows,
+                int cols) {
+    int n = static_cast<int>(list.size());
+    const sitem& mark = list[static_cast<std::size_t>(current)];
+    // Rows the screen needs besides the items: the title, the empty line, the help block.
+    std::string helpline(" ");
+    helpline += mark.help;
+    int fixed = lines(title, cols) + 1 + (mark.hashelp ? 2 + lines(helpline, cols) : 0);
+    // The rows of each item's line, which a long label on a narrow terminal wraps.
+    std::vector<int> tall(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::string line;
+        putitem(line, list[static_cast<std::size_t>(i)], i == current);
+        tall[static_cast<std::size_t>(i)] = lines(std::string_view(line).substr(1), cols);
+    }
+    int total = std::accumulate(tall.begin(), tall.end(), 0);
+    if (rows > 0 && fixed + total > rows)
+        return choosewindow(tall, current, std::max(rows - fixed, 1));
+    return window{0, n, false, false};
+}
+
+// The second codes of the keys that jump: Home, End, PgUp, PgDn.
+constexpr int key_home = 71, key_end = 79, key_pgup = 73, key_pgdn = 81;
+
 } // namespace
 
 int slistcount(std::string_view items) {
@@ -135,22 +161,7 @@ std::string slistscreen(std::string_view title, std::string_view items, int curr
         return s;
     current = std::clamp(current, 0, n - 1);
     const sitem& mark = list[static_cast<std::size_t>(current)];
-
-    // Rows the screen needs besides the items: the title, the empty line, the help block.
-    std::string helpline(" ");
-    helpline += mark.help;
-    int fixed = lines(title, cols) + 1 + (mark.hashelp ? 2 + lines(helpline, cols) : 0);
-    // The rows of each item's line, which a long label on a narrow terminal wraps.
-    std::vector<int> tall(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        std::string line;
-        putitem(line, list[static_cast<std::size_t>(i)], i == current);
-        tall[static_cast<std::size_t>(i)] = lines(std::string_view(line).substr(1), cols);
-    }
-    int total = std::accumulate(tall.begin(), tall.end(), 0);
-    window w{0, n, false, false};
-    if (rows > 0 && fixed + total > rows)
-        w = choosewindow(tall, current, std::max(rows - fixed, 1));
+    window w = windowof(title, list, current, rows, cols);
     if (w.above)
         s += hidden;
     for (int i = w.first; i < w.first + w.count; ++i)
@@ -164,20 +175,53 @@ std::string slistscreen(std::string_view title, std::string_view items, int curr
     return s;
 }
 
+int slistpage(std::string_view title, std::string_view items, int current, int rows, int cols) {
+    std::vector<sitem> list = itemsof(items);
+    if (list.empty())
+        return 0;
+    int n = static_cast<int>(list.size());
+    return windowof(title, list, std::clamp(current, 0, n - 1), rows, cols).count;
+}
+
+int slistmove(int current, int n, int key, bool prefixed, int page) {
+    if (n <= 0)
+        return current;
+    if (key == key_right || key == key_down)
+        return (current + 1) % n;
+    if (key == key_up || key == key_left)
+        return (current + n - 1) % n;
+    // A letter of the same code (G, O, I, Q) is no jump key: only the key's second code is.
+    if (!prefixed)
+        return current;
+    switch (key) {
+    case key_home:
+        return 0;
+    case key_end:
+        return n - 1;
+    case key_pgdn:
+        return std::min(current + page, n - 1);
+    case key_pgup:
+        return std::max(current - page, 0);
+    default:
+        return current;
+    }
+}
+
 int slist(std::string_view title, std::string_view items) {
     int n = slistcount(items);
     int current = 0;
+    bool prefixed = false; // the last code was the first of a two-code key
     for (;;) {
+        int rows = conrows(), cols = concols();
         clrscr();
-        cyrout(slistscreen(title, items, current, conrows(), concols()));
+        cyrout(slistscreen(title, items, current, rows, cols));
         int key = getkey(true);
         if (key == key_enter)
             return current + 1;
-        if (n == 0)
+        if (key == key_redraw)
             continue;
-        if (key == key_right || key == key_down)
-            current = (current + 1) % n;
-        else if (key == key_up || key == key_left)
-            current = (current + n - 1) % n;
+        int page = prefixed ? slistpage(title, items, current, rows, cols) : 0;
+        current = slistmove(current, n, key, prefixed, page);
+        prefixed = key == key_prefix;
     }
 }

@@ -15,6 +15,16 @@ int slistcount(std::string_view items);
 std::string slistscreen(std::string_view title, std::string_view items, int current, int rows,
                         int cols = 0);
 
+// The number of items the screen of slistscreen shows with item `current` marked: the height
+// of a window of the list, or the whole list when it fits.
+int slistpage(std::string_view title, std::string_view items, int current, int rows, int cols = 0);
+
+// The mark after key code `key` in a list of `n` items: the arrows' codes (and H, K, M, P)
+// move it by one and wrap at both ends; after the prefix code 224 (`prefixed`) Home and End
+// mark the first and the last item, PgDn and PgUp move it by `page` items and stop at the
+// ends. Any other code leaves it.
+int slistmove(int current, int n, int key, bool prefixed, int page);
+
 // Shows the selector until Enter and returns the 1-based number of the marked item. Every call
 // starts on item 1. An items text without ";" shows the title alone and returns 1.
 int slist(std::string_view title, std::string_view items);

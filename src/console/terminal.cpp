@@ -6,7 +6,14 @@
 //   ESC [ H     cursor to the top left corner
 //   ESC [ 2 J   erase the whole screen
 //   ESC [ 3 J   erase the scroll-back, so an earlier screen cannot be scrolled back into view
-// The three together, in this order, are the clear sequence (clearseq in terminal.h).
+// The three together, in this order, are the clear sequence (clearseq in terminal.h); on the
+// alternate screen the first two alone (altclearseq), as the scroll-back there is the user's.
+//   ESC [ ? 1049 h   to the alternate screen, in the write of the first frame and of the
+//                    first after a continue
+//   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
+//                    and before a stop
+// The alternate screen is used when standard output is a terminal and TERM names one that is
+// not "dumb".
 //
 // Sequences it reads are decoded in keys.cpp: ESC [ and ESC O sequences for the arrows, Home,
 // End, PgUp, PgDn, Insert, Delete, F1..F10, and the Linux console's ESC [ [ A..E.
@@ -46,12 +53,14 @@ constexpr int waitsignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 // installed; the handlers only read it.
 struct termstate {
     coding enc = coding::utf8;
-    bool tty = false;    // standard input is a terminal whose modes we set
-    termios found{};     // the settings found at start
-    termios keyset{};    // key mode
-    termios lineset{};   // line mode
-    sigset_t waitmask{}; // the signal mask during a wait
-    bool ready = false;  // coninit has run
+    bool tty = false;     // standard input is a terminal whose modes we set
+    termios found{};      // the settings found at start
+    termios keyset{};     // key mode
+    termios lineset{};    // line mode
+    sigset_t waitmask{};  // the signal mask during a wait
+    bool ready = false;   // coninit has run
+    bool alt = false;     // the run uses the alternate screen
+    bool altdone = false; // switched back for good: never again
 };
 
 termstate ts;
@@ -62,7 +71,8 @@ constexpr int maxpath = 4096;
 volatile sig_atomic_t curmode = static_cast<int>(mode::found);
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
-char temppath[maxpath]; // the unfinished temporary file, "" when none
+volatile sig_atomic_t alton = 0; // the alternate screen is on: a way out switches back
+char temppath[maxpath];          // the unfinished temporary file, "" when none
 
 void setmodenow(int m) {
     if (!ts.tty)
@@ -73,8 +83,19 @@ void setmodenow(int m) {
     tcsetattr(STDIN_FILENO, TCSANOW, t);
 }
 
+// Back to the normal screen, if the alternate one is on. One write and no waiting, as it is
+// also made from a signal handler: a terminal that takes no output must not hold up the end.
+void altoff() {
+    if (!alton)
+        return;
+    alton = 0;
+    ssize_t ignored = write(STDOUT_FILENO, altoffseq.data(), altoffseq.size());
+    (void)ignored;
+}
+
 // An ending signal: the terminal and the files as found, then death by the same signal.
 void onend(int sig) {
+    altoff();
     restoreterm();
     if (temppath[0] != '\0')
         unlink(temppath);
@@ -88,6 +109,7 @@ void onend(int sig) {
 // installs it again, puts the program's mode back and redraws (takeredraw).
 void onstop(int) {
     int saved = errno;
+    altoff(); // the next write, the redraw after the continue, switches in again
     restoreterm();
     raise(SIGTSTP);
     continued = 1;
@@ -153,6 +175,7 @@ void setupsignals() {
 
 void atexitfn() {
     flushout();
+    altleave();
     restoreterm();
     droptemp();
 }
@@ -176,6 +199,8 @@ void coninit() {
     ts.ready = true;
     std::setlocale(LC_CTYPE, "");
     ts.enc = codingof(nl_langinfo(CODESET));
+    const char* term = std::getenv("TERM");
+    ts.alt = isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
     setupmodes();
     std::atexit(atexitfn);
     setupsignals();
@@ -194,8 +219,18 @@ int concols() {
     return consize().ws_col;
 }
 
-void conquit(std::string_view storage) {
+int outcols() {
+    winsize ws{};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+}
+
+void conleave() {
     flushout();
+    altleave();
+}
+
+void conquit(std::string_view storage) {
+    conleave();
     restoreterm();
     droptemp();
     try {
@@ -220,6 +255,23 @@ lineedit termedit() {
         return ts.found.c_cc[which] == _POSIX_VDISABLE ? -1 : ts.found.c_cc[which];
     };
     return lineedit{cc(VERASE), cc(VKILL), ts.enc == coding::utf8};
+}
+
+std::string_view clearnow() {
+    return ts.alt ? altclearseq : clearseq;
+}
+
+bool altenter() {
+    if (!ts.alt || ts.altdone || alton)
+        return false;
+    alton = 1; // before the write: a signal during it must switch back
+    return true;
+}
+
+void altleave() {
+    holdending hold; // a signal in between would switch back a second time
+    ts.altdone = true;
+    altoff();
 }
 
 void restoreterm() {

@@ -11,6 +11,25 @@
 // so that an earlier screen cannot be scrolled back into view.
 inline constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
 
+// The clear sequence on the alternate screen: the scroll-back there is the user's own, and
+// stays.
+inline constexpr std::string_view altclearseq = "\x1b[H\x1b[2J";
+
+// The switches to the terminal's alternate screen and back to its normal one.
+inline constexpr std::string_view altonseq = "\x1b[?1049h";
+inline constexpr std::string_view altoffseq = "\x1b[?1049l";
+
+// The clear sequence of this run: altclearseq when it uses the alternate screen, else clearseq.
+std::string_view clearnow();
+
+// True when the output about to be sent must switch to the alternate screen first (the first
+// frame, and the first after a continue); from then on it counts as switched.
+bool altenter();
+
+// Switches back to the normal screen, if the alternate one is on, for good: what is written
+// after it stays on the user's screen. For every way out.
+void altleave();
+
 // The terminal's modes: as found at start, key mode (no echo, no line editing), line mode
 // (the found settings with canonical input and echo).
 enum class mode { found, key, line };

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         conquit("\nВвод закончился: работа программы завершена.\n"_w);
         return 1;
     } catch (...) {
-        // Nothing may escape to the user; the console puts the terminal back at exit.
+        // Nothing may escape to the user; the console puts the terminal back at exit. The
+        // message goes to the normal screen, where it outlives the run.
         try {
+            conleave();
             cyrout("\nВнутренняя ошибка, работа программы прервана\n"_w);
             flushout();
         } catch (...) {

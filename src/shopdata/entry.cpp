@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* dbname = "db.dat";
+constexpr const char* bakname = "db.dat.bak"; // the content a filling replaced
 
 // The messages of entershop name these numbers.
 static_assert(shop_products == 20 && offers_max == 50);
@@ -130,6 +131,25 @@ void tellunreadable() {
         cyrout(" файл db.dat создать не удалось\n"_w);
 }
 
+// Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
+// `written` is false; tells which, and waits for the key that ends the dialogue.
+void finish(filling& fill, bool written) {
+    // The shops typed in earlier are never replaced without a copy to get them back from.
+    bool kept = !written || savekeep(fill.f, bakname);
+    if (!written || !kept)
+        savedrop(fill.f);
+    if (!kept)
+        cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
+               "записано \n для возврата в главное меню нажмите любую клавишу"_w);
+    else if (written && savecommit(fill.f))
+        cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
+               "любую клафишу"_w);
+    else
+        cyrout(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
+               "возврата в главное меню нажмите любую клавишу"_w);
+    getkey();
+}
+
 } // namespace
 
 void dataentry() {
@@ -163,13 +183,5 @@ void dataentry() {
     bool written = true;
     while (written && sshowq("ввести данные?"_w))
         written = entershop(fill);
-    if (!written)
-        savedrop(fill.f);
-    if (written && savecommit(fill.f))
-        cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
-               "любую клафишу"_w);
-    else
-        cyrout(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w);
-    getkey();
+    finish(fill, written);
 }

@@ -41,3 +41,86 @@ TEST(Viewer, AHeaderOnlyReportShowsAsOneRunOfWords) {
 }
 
 } // namespace
+
+namespace {
+
+// The lines of a shown text.
+std::vector<std::string> linesof(const std::string& shown) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0;;) {
+        std::size_t end = shown.find('\n', at);
+        out.push_back(shown.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos)
+            return out;
+        at = end + 1;
+    }
+}
+
+// A report of several shop blocks, as out.dat holds it.
+std::string report() {
+    std::string r("Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю "
+                  "30.6667 по магазинам на 10%: \n"_w);
+    for (int i = 0; i < 6; ++i)
+        r += "номер магазина 2 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
+             "цена продукта составляет 36 и превышает среднюю цену по  магазинам на 5.33333 \n"_w;
+    return r;
+}
+
+TEST(Viewer, ATerminalsWidthBreaksTheRunAtSpaces) {
+    const std::string bytes = report();
+    const std::string run = showtext(bytes);
+    for (int cols : {20, 40, 79, 80, 132}) {
+        SCOPED_TRACE(cols);
+        std::string shown = showtext(bytes, cols);
+        std::vector<std::string> lines = linesof(shown);
+        ASSERT_GT(lines.size(), 1u);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            EXPECT_LE(l.size(), static_cast<std::size_t>(cols)) << l;
+            EXPECT_TRUE(l.starts_with(" ")) << l;
+            // Broken no earlier than needed: the next space and word would not have fitted.
+            if (i + 1 < lines.size()) {
+                std::size_t next = lines[i + 1].find(' ', 1);
+                std::size_t width = next == std::string::npos ? lines[i + 1].size() : next;
+                EXPECT_GT(l.size() + width, static_cast<std::size_t>(cols)) << l;
+            }
+            joined += l;
+        }
+        // The words, their order and their spaces as in one run.
+        EXPECT_EQ(joined, run);
+    }
+}
+
+TEST(Viewer, BreaksAtTheEdgesOfTheWidth) {
+    struct tcase {
+        std::string bytes;
+        int cols;
+        std::string shown;
+    };
+    const std::string w9(9, 'w'), w12(12, 'x');
+    const std::vector<tcase> cases = {
+        // A space and word that end in the last column fit; one column more does not.
+        {"abcd efgh", 10, " abcd efgh"},
+        {"abcd efghi", 10, " abcd\n efghi"},
+        // The space after the last word counts as a space before an empty word.
+        {"abcd efgh \n", 10, " abcd efgh\n "},
+        {"abcd efg \n", 10, " abcd efg "},
+        // A word wider than the line stands alone on its lines.
+        {w12, 10, " " + w12},
+        {"a " + w12 + " b", 10, " a\n " + w12 + "\n b"},
+        {w9 + " a", 10, " " + w9 + "\n a"},
+        // Nothing to break: an empty file, whitespace only.
+        {"", 10, " "},
+        {" \n\t", 1, " "},
+        // Letters of the storage code page take one column each.
+        {"\xE0\xE1\xE2 \xE3\xE4\xE5", 8, " \xE0\xE1\xE2 \xE3\xE4\xE5"},
+        {"\xE0\xE1\xE2 \xE3\xE4\xE5", 7, " \xE0\xE1\xE2\n \xE3\xE4\xE5"},
+        // A width not known: one run, as on a pipe.
+        {"abcd efghi jklmn", 0, " abcd efghi jklmn"},
+    };
+    for (const tcase& c : cases)
+        EXPECT_EQ(showtext(c.bytes, c.cols), c.shown) << '"' << c.bytes << "\" at " << c.cols;
+}
+
+} // namespace

@@ -81,3 +81,11 @@ inline std::vector<std::string> splitlines(std::string_view s) {
         at = end + 1;
     }
 }
+
+// The characters of a UTF-8 text: its bytes but the continuation bytes.
+inline std::size_t utf8chars(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}

@@ -170,3 +170,67 @@ TEST_F(Savefile, FindOpensOnlyReadableFiles) {
 }
 
 } // namespace
+
+// The copy a filling keeps of the file it replaces: taken just before the commit, with the
+// old bytes and permission bits, and none of an empty or vanished file.
+TEST_F(Savefile, KeepingTheOldContentBeforeTheCommit) {
+    struct tcase {
+        const char* what;
+        bool db;         // db.dat stands there at the commit
+        std::string old; // its bytes
+        const char* bak; // db.dat.bak before, or nullptr for none
+        bool copied;     // db.dat.bak then holds `old`
+    };
+    const std::string bytes("\n0\nA\0B\xC0\n***", 12);
+    const tcase cases[] = {
+        {"a first copy", true, bytes, nullptr, true},
+        {"an older copy replaced", true, bytes, "older", true},
+        {"an empty file keeps no copy", true, "", nullptr, false},
+        {"an empty file leaves the older copy", true, "", "older", false},
+        {"a file gone meanwhile has nothing to keep", false, "", "older", false},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("db.dat", c.old, 0604);
+        if (c.bak)
+            put("db.dat.bak", c.bak, 0600);
+        savefile f;
+        ASSERT_TRUE(savebegin(f, at("db.dat")));
+        ASSERT_TRUE(savewrite(f, "new"));
+        if (!c.db) {
+            ASSERT_EQ(unlink(at("db.dat").c_str()), 0);
+        }
+        ASSERT_TRUE(savekeep(f, at("db.dat.bak")));
+        // The filling's own temporary file is still there, and still unfinished.
+        EXPECT_EQ(names().size(), 1u + c.db + (c.copied || c.bak));
+        ASSERT_TRUE(savecommit(f));
+        EXPECT_EQ(get("db.dat"), "new");
+        if (c.copied) {
+            EXPECT_EQ(get("db.dat.bak"), c.old);
+            EXPECT_EQ(modeof("db.dat.bak"), 0604u);
+        } else if (c.bak) {
+            EXPECT_EQ(get("db.dat.bak"), c.bak);
+            EXPECT_EQ(modeof("db.dat.bak"), 0600u);
+        }
+        names_t want = {"db.dat"};
+        if (c.copied || c.bak)
+            want.push_back("db.dat.bak");
+        EXPECT_EQ(names(), want);
+        unlink(at("db.dat.bak").c_str());
+    }
+}
+
+TEST_F(Savefile, ACopyThatCannotBeMadeLeavesBothFilesAndTheFillingOpen) {
+    put("db.dat", "old", 0644);
+    ASSERT_EQ(mkdir(at("db.dat.bak").c_str(), 0755), 0);
+    savefile f;
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    ASSERT_TRUE(savewrite(f, "new"));
+    EXPECT_FALSE(savekeep(f, at("db.dat.bak")));
+    savedrop(f);
+    EXPECT_EQ(get("db.dat"), "old");
+    struct stat st;
+    ASSERT_EQ(stat(at("db.dat.bak").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(names(), (names_t{"db.dat", "db.dat.bak"}));
+}

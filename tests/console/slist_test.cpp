@@ -167,3 +167,70 @@ TEST(Selector, WrappedLinesCountOnANarrowTerminal) {
     EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 8) << full;
     EXPECT_EQ(slistscreen(title, items, 1, 9, 80), full);
 }
+
+// The second codes of Home, End, PgUp and PgDn, and the prefix code before them.
+constexpr int home = 71, end = 79, pgup = 73, pgdn = 81, prefix = 224;
+
+TEST(Selector, KeysMoveTheMark) {
+    struct {
+        int current, key;
+        bool prefixed;
+        int page, after;
+    } cases[] = {
+        // The arrows' codes, and the letters that share them, move by one and wrap.
+        {0, 80, true, 5, 1},
+        {9, 80, true, 5, 0},
+        {0, 72, true, 5, 9},
+        {4, 75, true, 5, 3},
+        {9, 77, true, 5, 0},
+        {0, 'H', false, 5, 9},
+        {9, 'P', false, 5, 0},
+        // Home and End, from anywhere.
+        {6, home, true, 5, 0},
+        {0, home, true, 5, 0},
+        {3, end, true, 5, 9},
+        {9, end, true, 5, 9},
+        // PgDn and PgUp by a page, stopping at the ends instead of wrapping.
+        {0, pgdn, true, 5, 5},
+        {4, pgdn, true, 5, 9},
+        {9, pgdn, true, 5, 9},
+        {9, pgup, true, 5, 4},
+        {4, pgup, true, 5, 0},
+        {0, pgup, true, 5, 0},
+        {2, pgdn, true, 10, 9},
+        {7, pgup, true, 10, 0}, // a page of the whole list
+        // The letters G, O, I and Q share the codes but are no jump keys.
+        {5, 'G', false, 5, 5},
+        {5, 'O', false, 5, 5},
+        {5, 'I', false, 5, 5},
+        {5, 'Q', false, 5, 5},
+        // Other codes, the prefix itself among them, change nothing.
+        {5, prefix, false, 5, 5},
+        {5, 82, true, 5, 5},
+        {5, 'h', false, 5, 5},
+        {5, 27, false, 5, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slistmove(c.current, 10, c.key, c.prefixed, c.page), c.after)
+            << c.current << " key " << c.key << " prefixed " << c.prefixed;
+    // An empty list has no mark to move.
+    EXPECT_EQ(slistmove(0, 0, end, true, 0), 0);
+}
+
+TEST(Selector, APageIsTheItemsTheScreenShows) {
+    const std::string title("выберите товар"_w);
+    // A list that fits, or a height not known: the whole list.
+    EXPECT_EQ(slistpage(title, goods(4, false), 0, 24), 4);
+    EXPECT_EQ(slistpage(title, goods(50, false), 20, 0), 50);
+    // 50 items on 25 rows: the window's items, its marker lines not counted.
+    const std::string items = goods(50, false);
+    for (int cur : {0, 10, 24, 40, 49}) {
+        std::string screen = slistscreen(title, items, cur, 25);
+        int shown = 0;
+        for (const std::string& l : splitlines(screen))
+            shown += l.starts_with("\t\t") && l != "\t\t  ...";
+        EXPECT_EQ(slistpage(title, items, cur, 25), shown) << cur;
+        EXPECT_GE(shown, 21) << cur;
+    }
+    EXPECT_EQ(slistpage(title, "", 0, 25), 0);
+}

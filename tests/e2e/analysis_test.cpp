@@ -12,19 +12,32 @@ namespace {
 
 constexpr std::string_view question = "вывести содержимое файла с результатами поиска?";
 
-// What the viewer shows of a text: every word after one space, and one space at the end.
+// What the viewer shows of a UTF-8 text on the runs' terminal of 80 columns: every word after
+// one space and one space at the end, a line end (as the terminal writes it) before a space
+// and its word that would pass the last column.
 std::string words(std::string_view text) {
-    std::string shown;
-    bool inword = false;
-    for (char c : text) {
-        bool blank = c == ' ' || c == '\n';
-        if (!blank && !inword)
-            shown += ' ';
-        if (!blank)
-            shown += c;
-        inword = !blank;
+    const std::size_t cols = 80;
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of(" \n", at);
+        end = end == std::string_view::npos ? text.size() : end;
+        if (end > at)
+            list.emplace_back(text.substr(at, end - at));
+        at = end + 1;
     }
-    return shown + " ";
+    list.emplace_back(); // the space after the last word
+    std::string shown;
+    std::size_t col = 0;
+    for (const std::string& w : list) {
+        std::size_t width = 1 + utf8chars(w);
+        if (col > 0 && col + width > cols) {
+            shown += "\r\n";
+            col = 0;
+        }
+        shown += " " + w;
+        col += width;
+    }
+    return shown;
 }
 
 // The console bytes of a text written with line feeds.

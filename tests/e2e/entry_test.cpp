@@ -201,8 +201,10 @@ TEST(EntryItem, ARunKilledMidEntryKeepsTheOldFileAndHindersNoLaterRun) {
             EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
             continue;
         }
-        // What SIGKILL leaves behind does not stand in a later run's way.
+        // What SIGKILL leaves behind does not stand in a later run's way; the later filling
+        // keeps the old shops in db.dat.bak.
         std::vector<std::string> left = t.listdir();
+        left.insert(left.begin() + 1, "db.dat.bak");
         ptyopts o;
         o.dir = t.dir();
         ptyrun again(o);
@@ -210,6 +212,79 @@ TEST(EntryItem, ARunKilledMidEntryKeepsTheOldFileAndHindersNoLaterRun) {
         EXPECT_EQ(again.readfile("db.dat"), storage("\n0\nТверь\nЛесная\n3\n***"));
         EXPECT_EQ(again.listdir(), left);
     }
+}
+
+mode_t modeof(const ptyrun& t, const std::string& name) {
+    struct stat st {};
+    return stat(t.path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Every way a filling replaces a db.dat that holds shops keeps them in db.dat.bak, with the
+// old file's permission bits, over an older copy too; an empty db.dat keeps no copy and leaves
+// an older one alone; No to filling changes neither file.
+TEST(EntryItem, AReplacedDbDatIsKeptInDbDatBak) {
+    struct tcase {
+        const char* what;
+        std::string old;   // db.dat before
+        const char* older; // db.dat.bak before, or nullptr
+        bool fill;         // Yes to filling
+        bool shop;         // one shop typed in
+        std::string bak;   // db.dat.bak after ("" for none)
+    };
+    const std::string shops = storage(twoshops), one = storage("\n0\nТверь\nМира\n7\n***");
+    const tcase cases[] = {
+        {"a shop typed in", shops, nullptr, true, true, shops},
+        {"Yes, then No to every shop", shops, nullptr, true, false, shops},
+        {"an older copy replaced", shops, "older", true, true, shops},
+        {"an empty db.dat", "", nullptr, true, true, ""},
+        {"an empty db.dat, an older copy", "", "older", true, true, "older"},
+        {"No to filling", shops, "older", false, false, "older"},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyrun t;
+        t.writefile("db.dat", c.old);
+        ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0604), 0);
+        if (c.older) {
+            t.writefile("db.dat.bak", c.older);
+            ASSERT_EQ(chmod(t.path("db.dat.bak").c_str(), 0600), 0);
+        }
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, c.fill));
+        if (c.fill) {
+            if (c.shop) {
+                ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+            }
+            ASSERT_TRUE(answer(t, q_shop, false) && see(t, closing));
+            t.send("x");
+        }
+        ASSERT_TRUE(see(t, pausetext));
+        EXPECT_EQ(t.readfile("db.dat"), c.fill ? (c.shop ? one : "") : c.old);
+        EXPECT_EQ(t.readfile("db.dat.bak"), c.bak);
+        if (!c.bak.empty()) {
+            // A fresh copy has db.dat's bits; an older one keeps its own.
+            EXPECT_EQ(modeof(t, "db.dat.bak"), c.bak == c.old ? 0604u : 0600u);
+        }
+        std::vector<std::string> want = {"db.dat"};
+        if (!c.bak.empty())
+            want.push_back("db.dat.bak");
+        EXPECT_EQ(t.listdir(), want);
+    }
+}
+
+TEST(EntryItem, NoCopyNoReplacement) {
+    ptyrun t;
+    const std::string old = storage(twoshops);
+    t.writefile("db.dat", old);
+    ASSERT_EQ(mkdir(t.path("db.dat.bak").c_str(), 0755), 0); // no file to replace
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, "копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним"));
+    ASSERT_TRUE(see(t, "нажмите любую клавишу"));
+    t.send("x");
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.output().find("все данные введены"), std::string::npos);
+    EXPECT_EQ(t.readfile("db.dat"), old);
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
 }
 
 } // namespace

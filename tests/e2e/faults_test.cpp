@@ -209,9 +209,19 @@ void sweepitem(const sweep& s, const char* call, long& total) {
             scriptrun r = runscript(d, s.keys, scriptopts{{call, s.path, n, err}});
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
             std::vector<std::string> names = d.names();
-            EXPECT_EQ(names, (std::vector<std::string>{"db.dat", "out.dat"}));
             std::string db = d.read("db.dat"), out = d.read("out.dat");
             bool dbnew = db == cp1251(newdb), outnew = out == cp1251(newreport);
+            // The old db.dat is kept in db.dat.bak before it is replaced: whole, and always
+            // when db.dat is new (the backup may also stand when db.dat could not follow).
+            bool bak = names.size() == 3 && names[1] == "db.dat.bak";
+            std::vector<std::string> want = {"db.dat", "out.dat"};
+            if (bak)
+                want.insert(want.begin() + 1, "db.dat.bak");
+            EXPECT_EQ(names, want);
+            if (bak) {
+                EXPECT_EQ(d.read("db.dat.bak"), cp1251(olddb));
+            }
+            EXPECT_TRUE(bak || !dbnew);
             EXPECT_TRUE(db == cp1251(olddb) || dbnew);
             EXPECT_TRUE(out == cp1251(oldreport) || outnew);
             // Told as written exactly when it was.

@@ -69,7 +69,8 @@ ptyrun::ptyrun(const ptyopts& o) {
             _exit(126);
         clearenv();
         setenv("PATH", "/usr/bin:/bin", 1);
-        setenv("TERM", "xterm", 1);
+        if (o.term)
+            setenv("TERM", o.term, 1);
         setenv("LC_ALL", o.locale.c_str(), 1);
         setenv("LOCPATH", LOCALE_DIR, 1);
         // Locales not generated here come from the system.
@@ -168,6 +169,8 @@ void ptyrun::settle(int quiet) {
 std::string ptyrun::screen() const {
     std::size_t at = out_.rfind(clearseq);
     std::string s = at == std::string::npos ? out_ : out_.substr(at + clearseq.size());
+    if (s.starts_with(scrollbackclear))
+        s.erase(0, scrollbackclear.size());
     std::string r;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
@@ -241,4 +244,64 @@ void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
 
 std::vector<std::string> ptyrun::listdir() const {
     return filesin(dir_);
+}
+
+std::string piperun(const std::string& dir, std::string_view keys, const char* term, int* status) {
+    // The keys in a file outside `dir`, so that input ends after them.
+    char keyfile[] = "/tmp/shopprice-keys-XXXXXX";
+    int kfd = mkstemp(keyfile);
+    if (kfd < 0 || write(kfd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        throw std::runtime_error("keys file");
+    lseek(kfd, 0, SEEK_SET);
+    unlink(keyfile);
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        dup2(kfd, 0);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        close(kfd);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        setsid(); // no controlling terminal: the program cannot reach one
+        setenv("TERM", term, 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
+        _exit(127);
+    }
+    close(kfd);
+    close(out[1]);
+    std::string got;
+    long long end = nowms() + 20000;
+    for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        long long left = end - nowms();
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buf[4096];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status)
+        *status = WIFEXITED(st)                                ? WEXITSTATUS(st)
+                  : WIFSIGNALED(st) && WTERMSIG(st) != SIGKILL ? 128 + WTERMSIG(st)
+                                                               : -1;
+    return got;
 }

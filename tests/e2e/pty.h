@@ -10,15 +10,22 @@
 #include <string_view>
 #include <vector>
 
-// What the program writes to clear the screen when its output is not a terminal it knows.
-inline constexpr std::string_view clearseq = "\x1b[H\x1b[2J\x1b[3J";
+// What the program writes to clear the screen on the alternate screen, as in these runs (a
+// terminal, TERM=xterm).
+inline constexpr std::string_view clearseq = "\x1b[H\x1b[2J";
+// What a clear adds where there is no alternate screen (TERM=dumb, a pipe): erasing the
+// scroll-back, which on the alternate screen is the user's own.
+inline constexpr std::string_view scrollbackclear = "\x1b[3J";
+// The switches to the alternate screen and back.
+inline constexpr std::string_view alton = "\x1b[?1049h", altoff = "\x1b[?1049l";
 
 struct ptyopts {
     std::string locale = "C.UTF-8"; // LC_ALL of the program; ru_RU.* locales are generated
     int rows = 24;
     int cols = 80;
-    bool pipein = false; // standard input a pipe instead of the terminal
-    std::string dir;     // run here instead of a fresh directory (kept afterwards)
+    bool pipein = false;        // standard input a pipe instead of the terminal
+    std::string dir;            // run here instead of a fresh directory (kept afterwards)
+    const char* term = "xterm"; // TERM of the program; nullptr leaves it unset
 };
 
 class ptyrun {
@@ -41,7 +48,8 @@ class ptyrun {
     bool waitscreen(std::string_view want, int ms = 5000);
     // Reads until the program has written nothing for `quiet` milliseconds.
     void settle(int quiet = 150);
-    // Output since the last clear sequence, with the terminal's "\r\n" turned back to "\n".
+    // Output since the last clear sequence (with its scroll-back erase, where it has one), with
+    // the terminal's "\r\n" turned back to "\n".
     std::string screen() const;
     // All output so far, raw.
     const std::string& output() const { return out_; }
@@ -84,6 +92,12 @@ class ptyrun {
     std::string out_;
     std::size_t mark_ = 0;
 };
+
+// Runs shopprice in `dir` as a script does: `keys` its whole input, standard output and error
+// one pipe, LC_ALL=C.UTF-8 and TERM=`term`. Returns all it wrote; `status` gets its exit
+// status, or 128 + signal, or -1 when it had to be killed.
+std::string piperun(const std::string& dir, std::string_view keys, const char* term,
+                    int* status = nullptr);
 
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
 // used by the program; returns its name, such as "ru_RU.CP1251".

@@ -219,7 +219,10 @@ TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
         o.locale = rulocale(charmap);
         ptyrun t(o);
         ASSERT_TRUE(showsexactly(t, mainmenu(0))) << charmap;
-        EXPECT_EQ(t.output().rfind(std::string(clearseq) + console(t, mainmenutitle), 0), 0u)
+        // The switch to the alternate screen goes in the first frame's write.
+        EXPECT_EQ(t.output().rfind(
+                      std::string(alton) + std::string(clearseq) + console(t, mainmenutitle), 0),
+                  0u)
             << charmap;
     }
 }

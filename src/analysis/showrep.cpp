@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "console/find.h"
+#include "console/mappedfile.h"
 #include "console/sshowq.h"
-#include "console/wholefile.h"
 #include "text/codepage.h"
 #include "text/words.h"
 

@@ -70,3 +70,11 @@ void dropbefore(mappedfile& m, std::size_t upto) {
         m.dropped = upto;
     }
 }
+
+bool readwhole(const char* name, std::string& bytes) {
+    mappedfile m;
+    if (!readmapped(name, m))
+        return false;
+    bytes.append(m.bytes());
+    return true;
+}

@@ -1,8 +1,9 @@
-// A whole file read into memory mapped for it alone: one mapping of the file's size, no
-// growing copy, and its pages given back as the reader passes them.
+// Whole files read into memory, every read checked: into one mapping of the file's size, no
+// growing copy, with its pages given back as the reader passes them; or appended to a string.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct mappedfile {
@@ -27,3 +28,8 @@ bool readmapped(const char* name, mappedfile& m);
 // The bytes before `upto` are no longer needed: their whole pages go back to the system.
 // They must not be read again.
 void dropbefore(mappedfile& m, std::size_t upto);
+
+// Appends the whole of the regular file `name` to `bytes`, as readmapped reads it. False when it
+// cannot be opened, is no regular file, or a read fails before its end; `bytes` then holds
+// nothing that may be trusted.
+bool readwhole(const char* name, std::string& bytes);

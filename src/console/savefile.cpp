@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console/mappedfile.h"
 #include "console/terminal.h"
-#include "console/wholefile.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "console/find.h"
+#include "console/mappedfile.h"
 #include "console/savefile.h"
-#include "console/wholefile.h"
 
 namespace {
 

@@ -166,7 +166,12 @@ int getkey(bool wakeup) {
         } else if (is.ateof) {
             throw inputended{};
         } else {
-            wake = readmore(-1, true) == waited::redraw;
+            // A sequence cut for its length is over when no more of it comes within the
+            // lone ESC's wait: what comes later is a key of its own.
+            waited r = readmore(is.cut == seqpart::none ? -1 : settlems, true);
+            if (r == waited::timeout)
+                is.cut = seqpart::none;
+            wake = r == waited::redraw;
         }
         if (wake && wakeup)
             return key_redraw;

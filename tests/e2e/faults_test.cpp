@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
 #include "e2e/scripted.h"
 
 namespace {
@@ -84,13 +85,13 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
         scriptdir d;
-        d.write("db.dat", cp1251(olddb));
+        d.write("db.dat", storage(olddb));
         scriptrun r = runscript(d, c.keys, scriptopts{c.f});
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         for (std::string_view n : c.never)
             EXPECT_FALSE(has(r.output, n)) << n;
-        EXPECT_EQ(d.read("db.dat"), cp1251(olddb));
+        EXPECT_EQ(d.read("db.dat"), storage(olddb));
     }
 }
 
@@ -104,7 +105,7 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
     const tcase cases[] = {
         {"no read permission",
          [](const scriptdir& d) {
-             d.write("db.dat", cp1251(olddb));
+             d.write("db.dat", storage(olddb));
              ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
          }},
         {"a FIFO",
@@ -186,8 +187,8 @@ class FaultSweep : public testing::TestWithParam<const char*> {};
 
 void sweepitem(const sweep& s, const char* call, long& total) {
     auto setup = [](const scriptdir& d) {
-        d.write("db.dat", cp1251(olddb));
-        d.write("out.dat", cp1251(oldreport));
+        d.write("db.dat", storage(olddb));
+        d.write("out.dat", storage(oldreport));
     };
     long calls = 0;
     {
@@ -211,9 +212,9 @@ void sweepitem(const sweep& s, const char* call, long& total) {
             std::vector<std::string> names = d.names();
             EXPECT_EQ(names, (std::vector<std::string>{"db.dat", "out.dat"}));
             std::string db = d.read("db.dat"), out = d.read("out.dat");
-            bool dbnew = db == cp1251(newdb), outnew = out == cp1251(newreport);
-            EXPECT_TRUE(db == cp1251(olddb) || dbnew);
-            EXPECT_TRUE(out == cp1251(oldreport) || outnew);
+            bool dbnew = db == storage(newdb), outnew = out == storage(newreport);
+            EXPECT_TRUE(db == storage(olddb) || dbnew);
+            EXPECT_TRUE(out == storage(oldreport) || outnew);
             // Told as written exactly when it was.
             EXPECT_EQ(has(r.output, "все данные введены"), dbnew) << r.output;
             if (has(r.output, "не удалось записать файл out.dat")) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "e2e/scripted.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         if (c.needsroot && geteuid() != 0)
             continue;
         scriptdir d;
-        d.write("db.dat", cp1251(db));
+        d.write("db.dat", storage(db));
         std::string at = d.path(c.vialink ? "node" : "out.dat");
         ASSERT_TRUE(c.make(at));
         if (c.vialink) {
@@ -101,14 +102,14 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
 
 TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {
     scriptdir d;
-    d.write("db.dat", cp1251(db));
+    d.write("db.dat", storage(db));
     ASSERT_EQ(symlink("report.txt", d.path("out.dat").c_str()), 0);
     scriptrun r = runscript(d, analyse);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("не удалось"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" Данные магазины имеют"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
-    EXPECT_EQ(d.read("report.txt"), cp1251(report));
+    EXPECT_EQ(d.read("report.txt"), storage(report));
     EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
 }
 

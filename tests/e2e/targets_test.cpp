@@ -1,17 +1,15 @@
 // The report written over what stands at out.dat: only a regular file is replaced, a link is
 // written through, and the viewer tells a file it cannot read from a missing one.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/text.h"
 #include "e2e/scripted.h"
 
@@ -36,18 +34,6 @@ node nodeat(const std::string& path) {
     if (lstat(path.c_str(), &st) != 0)
         return {0, 0, 0};
     return {st.st_mode & S_IFMT, st.st_rdev, st.st_ino};
-}
-
-bool makesocket(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof a.sun_path)
-        return false;
-    std::strcpy(a.sun_path, path.c_str());
-    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
 }
 
 TEST(Targets, ASpecialOutDatIsNotReplaced) {

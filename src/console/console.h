@@ -11,6 +11,11 @@
 
 // ---- the terminal (terminal.cpp) ----
 
+// Puts /dev/null in the place of a standard descriptor (0, 1, 2) found closed, so that no file
+// the program opens takes its number; reads or writes on it fail as on the closed one. Call
+// first of all.
+void guardfds();
+
 // Sets up the console for the whole run: the console encoding from the locale's codeset
 // (LC_CTYPE only), key mode on a terminal, and the signal handlers. Call once, first.
 void coninit();
@@ -48,8 +53,18 @@ void rawout(std::string_view ascii);
 // Clears the screen (the clear sequence is appended to the output, not sent on its own).
 void clrscr();
 
-// Sends everything written so far to the terminal in one write.
+// Thrown by flushout when the screen can no longer be written (a closed pipe, a full device,
+// EIO): main catches it and ends the run with status 1, so that it never runs on blind. No
+// std::exception, like inputended below.
+struct outputfailed {};
+
+// Sends everything written so far to the terminal in one write; throws outputfailed when it
+// cannot.
 void flushout();
+
+// The same for the ways out, which must not throw: false when the screen could not be
+// written, now or earlier. Once it failed nothing more is sent.
+bool sendout();
 
 // ---- input (input.cpp) ----
 

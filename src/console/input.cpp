@@ -17,10 +17,11 @@ namespace {
 constexpr int settlems = 100; // how long a lone ESC waits for the rest of a sequence
 
 struct inputstate {
-    std::string in;       // bytes read and not yet used by a key or word read
-    std::string wordline; // the rest of the line of the last word read
-    int pending = -1;     // the second code of a two-code key
-    bool ateof = false;   // input ended (or failed) after the bytes in `in`
+    std::string in;              // bytes read and not yet used by a key or word read
+    std::string wordline;        // the rest of the line of the last word read
+    int pending = -1;            // the second code of a two-code key
+    seqpart cut = seqpart::none; // where a key sequence cut for its length goes on
+    bool ateof = false;          // input ended (or failed) after the bytes in `in`
 };
 
 inputstate is;
@@ -52,7 +53,7 @@ waited readmore(int ms, bool winch) {
         if (r == 0)
             return waited::timeout;
         char buf[4096];
-        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        ssize_t n = waitread(STDIN_FILENO, buf, sizeof buf, winch);
         if (n > 0) {
             is.in.append(buf, static_cast<std::size_t>(n));
             return waited::input;
@@ -78,11 +79,11 @@ void drain() {
 // Decodes the key at the head of is.in, waiting a moment for the rest of a sequence. False
 // when no whole key is there yet, or a redraw came first (`wake` is then set).
 bool decodekey(keycode& k, bool& wake) {
-    k = keydecode(is.in, concoding(), is.ateof);
+    k = keydecode(is.in, concoding(), is.ateof, is.cut);
     if (k.used == 0) {
         waited r = readmore(settlems, true);
         if (r == waited::timeout)
-            k = keydecode(is.in, concoding(), true);
+            k = keydecode(is.in, concoding(), true, is.cut);
         wake = r == waited::redraw;
     }
     return k.used > 0;
@@ -97,8 +98,11 @@ std::string showahead(std::string_view typed) {
 }
 
 // Waits in line mode for the rest of a word line; the end of input ends a last line cut off.
+// Each byte is looked at for a line end once, however long the line.
 void waitline(std::string& line) {
-    while (!takeline(is.in, line)) {
+    std::size_t looked = 0; // bytes of is.in known to hold no line end
+    while (!takeline(is.in, line, looked)) {
+        looked = is.in.size();
         if (is.ateof) {
             if (!takelast(is.in, line))
                 throw inputended{};
@@ -113,6 +117,7 @@ void waitline(std::string& line) {
 // (in key mode, unechoed) start the line and are shown now; the rest is typed in line mode.
 void readline() {
     std::string& line = is.wordline;
+    is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
     if (onterminal())
         drain();
     if (takeline(is.in, line)) {
@@ -153,6 +158,7 @@ int getkey(bool wakeup) {
             keycode k;
             if (decodekey(k, wake)) {
                 is.in.erase(0, static_cast<std::size_t>(k.used));
+                is.cut = k.rest;
                 if (k.count == 2)
                     is.pending = k.codes[1];
                 return k.codes[0];
@@ -160,7 +166,12 @@ int getkey(bool wakeup) {
         } else if (is.ateof) {
             throw inputended{};
         } else {
-            wake = readmore(-1, true) == waited::redraw;
+            // A sequence cut for its length is over when no more of it comes within the
+            // lone ESC's wait: what comes later is a key of its own.
+            waited r = readmore(is.cut == seqpart::none ? -1 : settlems, true);
+            if (r == waited::timeout)
+                is.cut = seqpart::none;
+            wake = r == waited::redraw;
         }
         if (wake && wakeup)
             return key_redraw;

@@ -84,49 +84,72 @@ keycode utf8key(std::string_view in, bool settled) {
     return one(used, b < 0 ? '?' : b);
 }
 
+// A key sequence longer than this is no key a terminal sends: it is cut into pieces of this
+// many bytes, each one code 0, so that no input can make a key read wait or scan without end.
+constexpr std::size_t seqmax = 64;
+
+// The end of a sequence that `known` allows to be a key of the table.
+keycode ended(std::string_view seq, bool known) {
+    return known ? fromseq(seq) : one(seq.size(), key_fprefix);
+}
+
 // A key starting with ESC: a lone ESC, a control sequence (CSI or SS3), or ESC and one more
-// key (Alt held). Every byte of a sequence is consumed with it.
-keycode escape(std::string_view in, coding c, bool settled) {
-    if (in.size() == 1)
-        return settled ? one(1, key_esc) : need();
-    unsigned char b1 = static_cast<unsigned char>(in[1]);
-    if (b1 == '[' || b1 == 'O') {
-        if (b1 == '[' && in.size() > 2 && in[2] == '[') { // the Linux console's F1..F5
-            if (in.size() == 3)
-                return settled ? one(3, key_fprefix) : need();
-            unsigned char f = static_cast<unsigned char>(in[3]);
-            if (f < 0x40 || f > 0x7E)
-                return one(3, key_fprefix);
-            return fromseq(in.substr(0, 4));
+// key (Alt held, ESC itself included). Every byte of a sequence is consumed with it. With
+// `from` set, `in` goes on with a sequence cut at seqmax in that part of it. One pass over at
+// most seqmax bytes, whatever the input.
+keycode escape(std::string_view in, seqpart from, coding c, bool settled) {
+    bool fresh = from == seqpart::none;
+    seqpart st = fresh ? seqpart::esc : from;
+    bool known = fresh;         // one ESC and what follows: maybe a key of the table
+    std::size_t body = in.npos; // where a CSI's parameters start: "[" there is the Linux F key
+    for (std::size_t i = fresh ? 1 : 0; i < seqmax; ++i) {
+        if (i == in.size()) {
+            if (!settled)
+                return need();
+            return one(i, fresh && i == 1 ? key_esc : key_fprefix);
+        }
+        unsigned char b = static_cast<unsigned char>(in[i]);
+        if (st == seqpart::esc) {
+            if (b == 0x1b) {
+                known = false;
+                continue;
+            }
+            if (b == '[' || b == 'O') {
+                st = seqpart::params;
+                body = b == '[' ? i + 1 : in.npos;
+                continue;
+            }
+            if (c == coding::utf8 && b >= 0x80) {
+                keycode inner = utf8key(in.substr(i), settled);
+                return inner.used == 0 ? need()
+                                       : one(i + static_cast<std::size_t>(inner.used), key_fprefix);
+            }
+            return one(i + 1, key_fprefix);
+        }
+        if (st == seqpart::params && b == '[' && i == body) { // the Linux console's F1..F5
+            st = seqpart::linuxkey;
+            continue;
         }
         // Parameter bytes 0x30..0x3F and intermediate bytes 0x20..0x2F, then a final byte.
-        std::size_t i = 2;
-        while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x3F)
-            ++i;
-        if (i == in.size())
-            return settled ? one(i, key_fprefix) : need();
-        unsigned char f = static_cast<unsigned char>(in[i]);
-        if (f < 0x40 || f > 0x7E) // cut off by a byte that cannot end it
-            return one(i, key_fprefix);
-        return fromseq(in.substr(0, i + 1));
+        if (st == seqpart::params && b >= 0x20 && b <= 0x3F)
+            continue;
+        if (b >= 0x40 && b <= 0x7E)
+            return ended(in.substr(0, i + 1), known);
+        // Cut off by a byte that cannot end it: that byte is a key of its own. Where a cut
+        // sequence goes on, nothing of it may be left here: the byte starts a key afresh.
+        return i > 0 ? one(i, key_fprefix) : keydecode(in, c, settled);
     }
-    if (b1 == 0x1b) {
-        keycode inner = keydecode(in.substr(1), c, settled);
-        return inner.used == 0 ? need() : one(static_cast<std::size_t>(inner.used) + 1, 0);
-    }
-    if (c == coding::utf8 && b1 >= 0x80) {
-        keycode inner = utf8key(in.substr(1), settled);
-        return inner.used == 0 ? need() : one(static_cast<std::size_t>(inner.used) + 1, 0);
-    }
-    return one(2, key_fprefix);
+    keycode k = one(seqmax, key_fprefix);
+    k.rest = st;
+    return k;
 }
 
 } // namespace
 
-keycode keydecode(std::string_view in, coding c, bool settled) {
+keycode keydecode(std::string_view in, coding c, bool settled, seqpart from) {
     unsigned char b = static_cast<unsigned char>(in[0]);
-    if (b == 0x1b)
-        return escape(in, c, settled);
+    if (b == 0x1b || from != seqpart::none)
+        return escape(in, from, c, settled);
     if (b == '\r' || b == '\n')
         return one(1, key_enter);
     if (b < 0x80)

@@ -16,17 +16,26 @@ inline constexpr int key_down = 80;
 inline constexpr int key_prefix = 224; // first code of arrows and the editing keys
 inline constexpr int key_fprefix = 0;  // first code of F1..F10 and of unknown sequences
 
+// The part of a key sequence where one too long to be a key was cut, so that the next key
+// read goes on with it: after an ESC, in a control sequence's parameters, or before the last
+// byte of the Linux console's "ESC [ [" keys. `none`: no sequence was cut.
+enum class seqpart { none, esc, params, linuxkey };
+
 // One decoded key: `used` bytes of the input make it, and it gives `count` codes (1 or 2).
 // `used` == 0 means the bytes so far are the start of a longer key and more are needed.
+// `rest` says where the next key read goes on when the key is the piece of a cut sequence.
 struct keycode {
     int used = 0;
     int count = 0;
     int codes[2] = {0, 0};
+    seqpart rest = seqpart::none;
 };
 
 // Decodes the key at the head of `in`. `settled` says that no further byte is coming soon
 // (the lone-ESC timeout passed, or input ended), so an unfinished sequence is decided with
 // what is there: a lone ESC gives 27, a cut-off sequence is consumed whole and gives 0.
 // `in` must not be empty. A letter, however many bytes it takes in the console encoding, is
-// one key whose code is its Windows-1251 byte ('?' when it has none).
-keycode keydecode(std::string_view in, coding c, bool settled);
+// one key whose code is its Windows-1251 byte ('?' when it has none). A sequence that runs
+// past a bounded length gives one code 0 for each piece of that length; `from` is then the
+// `rest` of the piece before, and the bytes that still belong to it give codes 0 as well.
+keycode keydecode(std::string_view in, coding c, bool settled, seqpart from = seqpart::none);

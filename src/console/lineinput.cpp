@@ -4,8 +4,8 @@
 
 #include "text/words.h"
 
-bool takeline(std::string& in, std::string& line) {
-    std::size_t e = in.find_first_of("\r\n");
+bool takeline(std::string& in, std::string& line, std::size_t from) {
+    std::size_t e = in.find_first_of("\r\n", from);
     if (e == std::string::npos)
         return false;
     if (in[e] == '\r' && e + 1 < in.size() && in[e + 1] == '\n')

@@ -16,13 +16,14 @@ namespace {
 struct outstate {
     std::string out;   // written, not yet sent
     std::string shown; // everything written since the last clear, for redraws
+    bool lost = false; // a write to the screen failed: nothing more is sent
 };
 
 outstate os;
 
 } // namespace
 
-void writeall(int fd, const char* p, std::size_t n) {
+bool writeall(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
         if (w < 0 && errno == EINTR)
@@ -33,10 +34,11 @@ void writeall(int fd, const char* p, std::size_t n) {
             continue;
         }
         if (w <= 0)
-            return; // the terminal is gone; nothing else can be told
+            return false;
         p += w;
         n -= static_cast<std::size_t>(w);
     }
+    return true;
 }
 
 void redraw() {
@@ -65,11 +67,17 @@ void clrscr() {
     os.shown.clear();
 }
 
-void flushout() {
-    if (os.out.empty())
-        return;
-    if (altenter())
-        os.out.insert(0, altonseq);
-    writeall(STDOUT_FILENO, os.out.data(), os.out.size());
+bool sendout() {
+    if (!os.lost && !os.out.empty()) {
+        if (altenter())
+            os.out.insert(0, altonseq);
+        os.lost = !writeall(STDOUT_FILENO, os.out.data(), os.out.size());
+    }
     os.out.clear();
+    return !os.lost;
+}
+
+void flushout() {
+    if (!sendout())
+        throw outputfailed{};
 }

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-// Writes all `n` bytes to `fd`, waiting out interruptions and a full terminal; gives up
-// silently when the descriptor is gone, as nothing else could then be told.
-void writeall(int fd, const char* p, std::size_t n);
+// Writes all `n` bytes to `fd`, waiting out interruptions and a full terminal; false when the
+// write failed for good.
+bool writeall(int fd, const char* p, std::size_t n);
 
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.

@@ -205,6 +205,10 @@ bool savewhole(const std::string& target, std::string_view bytes) {
 }
 
 bool savekeep(savefile& f, const std::string& copy) {
+    // The new content is written out first: if that fails there is nothing to keep a copy
+    // for, and savecommit refuses.
+    if (f.fd < 0 || f.failed || !flush(f))
+        return true;
     std::string old;
     struct stat st;
     if (stat(f.target.c_str(), &st) != 0)

@@ -32,10 +32,11 @@ bool savewrite(savefile& f, std::string_view bytes);
 // the temporary file is then removed and the target left as it was.
 bool savecommit(savefile& f);
 
-// Before savecommit: keeps what the target holds now as `copy` (the same bytes, permission
-// bits and, where allowed, owner), replaced whole like the target. A target that is empty, or
-// no longer there, has nothing to keep: no copy is made and `copy` is left alone. False when
-// the copy could not be made; `copy` is then as it was, and `f` still unfinished.
+// Before savecommit: writes out the new content, then keeps what the target holds now as
+// `copy` (the same bytes, permission bits and, where allowed, owner), replaced whole like the
+// target. When the new content cannot be written, no copy is made and savecommit refuses. A target
+// that is empty, or no longer there, has nothing to keep: no copy is made and `copy` is left alone.
+// False when the copy could not be made; `copy` is then as it was, and `f` still unfinished.
 bool savekeep(savefile& f, const std::string& copy);
 
 // Drops an unfinished temporary file; the target stays as it was.

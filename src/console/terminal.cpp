@@ -25,6 +25,7 @@
 
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -43,7 +44,12 @@ namespace {
 
 // The signals whose default action ends the program: they restore the terminal and remove
 // the temporary file first.
-constexpr int endingsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int endingsignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM,
+                                 SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// The signals a failing write raises (a vanished reader, a file-size limit): ignored, so that
+// the write fails with EPIPE or EFBIG instead, and the program tells it and cleans up.
+constexpr int writesignals[] = {SIGPIPE, SIGXFSZ};
 
 // The signals that stop the program or ask for a redraw: held back outside a wait, so a
 // screen is never stopped or redrawn halfway, and a wait cannot miss one.
@@ -168,13 +174,15 @@ void setupsignals() {
             continue;
         handle(sig, onend);
     }
+    for (int sig : writesignals)
+        handle(sig, SIG_IGN);
     handlestop();
     handle(SIGCONT, oncont);
     handle(SIGWINCH, onwinch);
 }
 
 void atexitfn() {
-    flushout();
+    sendout();
     altleave();
     restoreterm();
     droptemp();
@@ -192,6 +200,20 @@ winsize consize() {
 }
 
 } // namespace
+
+void guardfds() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // Opened the other way round, /dev/null fails every read or write as the closed
+        // descriptor did: a closed screen is still no screen.
+        int got = open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (got >= 0 && got != fd) {
+            dup2(got, fd);
+            close(got);
+        }
+    }
+}
 
 void coninit() {
     if (ts.ready)
@@ -225,7 +247,7 @@ int outcols() {
 }
 
 void conleave() {
-    flushout();
+    sendout();
     altleave();
 }
 
@@ -281,6 +303,21 @@ void restoreterm() {
 
 const sigset_t& waitmask() {
     return ts.waitmask;
+}
+
+ssize_t waitread(int fd, void* buf, std::size_t n, bool winch) {
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &ts.waitmask, &held);
+    // A signal held back until now was acted on as it was let through: the wait it ends must
+    // not start.
+    ssize_t r = -1;
+    errno = EINTR;
+    if (!continued && !(winch && resized))
+        r = read(fd, buf, n);
+    int saved = errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = saved;
+    return r;
 }
 
 bool takeredraw(bool winch) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "console/lineinput.h"
@@ -50,6 +52,11 @@ void restoreterm();
 // The signal mask for a wait: the stop, continue and resize signals, held back everywhere
 // else, are let through.
 const sigset_t& waitmask();
+
+// Reads from `fd` with the stop, continue and resize signals let through, so that no read can
+// sit with them held back when queued input vanished after a readiness check (Ctrl+Z drops
+// it). -1 with EINTR when one of them came, or had come: a resize counts only when `winch`.
+ssize_t waitread(int fd, void* buf, std::size_t n, bool winch);
 
 // Takes a pending request to draw the screen again: a continue after a stop always, a resize
 // only when `winch`. After a continue the terminal is in the program's mode again.

@@ -7,14 +7,20 @@
 #include "text/codepage.h"
 
 int main(int argc, char** argv) {
+    guardfds();
     try {
         // The options are answered before the console is set up: they leave the terminal alone.
         if (int status = options(argc, argv); status != options_run)
             return status;
         coninit();
-        return mainloop();
+        int status = mainloop();
+        flushout(); // a success is told only when its screen was shown
+        return status;
     } catch (const inputended&) {
         conquit("\nВвод закончился: работа программы завершена.\n"_w);
+        return 1;
+    } catch (const outputfailed&) {
+        conquit("\nНе удалось вывести на экран: работа программы завершена.\n"_w);
         return 1;
     } catch (...) {
         // Nothing may escape to the user; the console puts the terminal back at exit. The

@@ -1,9 +1,13 @@
-// File helpers every test shares: scratch directories, whole-file reads and directory listings.
+// File helpers every test shares: scratch directories, whole-file reads, directory listings and
+// the special files the tests set in a file's place.
 #pragma once
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -55,4 +59,17 @@ inline std::vector<std::string> filesin(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A Unix socket bound at `path`; the descriptor is closed, the node stays.
+inline bool makesocket(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof a.sun_path)
+        return false;
+    std::strcpy(a.sun_path, path.c_str());
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
 }

@@ -1,6 +1,7 @@
 // Key decoding from the bytes terminals send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,64 @@ TEST(Keys, UnfinishedInputWaitsForMoreUntilSettled) {
     keycode k = keydecode("\x1b[Ax", coding::utf8, false);
     EXPECT_EQ(k.used, 3);
     EXPECT_EQ(k.count, 2);
+}
+
+// Decodes all of `in` as successive key reads do, each going on where a cut sequence left off,
+// the input settled at its end; the codes, and the most bytes one key took.
+std::vector<int> pieces(std::string_view in, int& longest) {
+    std::vector<int> r;
+    seqpart from = seqpart::none;
+    longest = 0;
+    while (!in.empty()) {
+        keycode k = keydecode(in, coding::utf8, true, from);
+        EXPECT_GT(k.used, 0) << "settled input must decide";
+        if (k.used <= 0)
+            break;
+        longest = std::max(longest, k.used);
+        r.insert(r.end(), k.codes, k.codes + k.count);
+        from = k.rest;
+        in.remove_prefix(static_cast<std::size_t>(k.used));
+    }
+    return r;
+}
+
+TEST(Keys, ASequenceTooLongForAKeyIsCutIntoCodesZeroAndNothingOfItLeaks) {
+    const std::string escs(64, '\x1b');
+    struct {
+        const char* what;
+        std::string in;
+        v want;
+    } cases[] = {
+        {"200,000 ESC", std::string(200000, '\x1b'), v(3125, 0)},
+        {"one ESC more", std::string(200001, '\x1b'), v(3126, 0)},
+        {"endless parameters", "\x1b[" + std::string(126, '1') + "A", v(3, 0)},
+        // What follows a cut belongs to the sequence as far as it goes on.
+        {"ESC run, then CSI", escs + "[Ax", {0, 0, 'x'}},
+        {"ESC run, then a letter", escs + "Jx", {0, 0, 'x'}},
+        {"parameters, then a byte that ends nothing",
+         "\x1b[" + std::string(62, '1') + "\r",
+         {0, 13}},
+        {"cut before the Linux F key's letter", std::string(62, '\x1b') + "[[Ax", {0, 0, 'x'}},
+        {"ESC run, then a UTF-8 letter", escs + "\xD0\xAFx", {0, 0, 'x'}},
+    };
+    for (const auto& c : cases) {
+        int longest = 0;
+        EXPECT_EQ(pieces(c.in, longest), c.want) << c.what;
+        EXPECT_LE(longest, 64) << c.what;
+    }
+}
+
+TEST(Keys, AnUnfinishedSequenceWaitsForNoMoreThanTheCut) {
+    EXPECT_EQ(keydecode(std::string(63, '\x1b'), coding::utf8, false).used, 0);
+    EXPECT_EQ(keydecode("\x1b[" + std::string(61, ';'), coding::utf8, false).used, 0);
+    for (std::string in : {std::string(64, '\x1b'), "\x1b[" + std::string(100, ';')}) {
+        keycode k = keydecode(in, coding::utf8, false);
+        EXPECT_EQ(k.used, 64);
+        EXPECT_EQ(k.codes[0], 0);
+        EXPECT_NE(k.rest, seqpart::none);
+        // Going on with it, an unfinished rest still waits.
+        EXPECT_EQ(keydecode(std::string_view(in).substr(64), coding::utf8, false, k.rest).used, 0);
+    }
 }
 
 } // namespace

@@ -1,21 +1,17 @@
 // What file replacement will and will not replace: special files, links to them, dangling
 // links; and what the probes tell of a file that is there but cannot be read.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/files.h"
 #include "console/find.h"
 #include "console/mappedfile.h"
 #include "console/savefile.h"
@@ -24,33 +20,16 @@ namespace {
 
 class Targets : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/shopprice-targets-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { dir = scratchdir("shopprice-targets"); }
+    void TearDown() override { EXPECT_TRUE(removetree(dir)); }
     std::string at(const std::string& name) const { return dir + "/" + name; }
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
     }
-    std::string get(const std::string& name) const {
-        std::ifstream f(at(name), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    std::string get(const std::string& name) const { return readall(at(name)); }
     std::set<std::string> names() const {
-        std::set<std::string> r;
-        DIR* d = opendir(dir.c_str());
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                r.insert(e->d_name);
-        closedir(d);
-        return r;
+        std::vector<std::string> r = filesin(dir);
+        return {r.begin(), r.end()};
     }
     // What lstat finds under `name`: its type bits and, for a device, its number.
     std::pair<mode_t, dev_t> kind(const std::string& name) const {
@@ -61,19 +40,6 @@ class Targets : public testing::Test {
     }
     std::string dir;
 };
-
-// A Unix socket bound at `path`; the descriptor is closed, the node stays.
-bool makesocket(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof a.sun_path)
-        return false;
-    std::strcpy(a.sun_path, path.c_str());
-    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
 
 TEST_F(Targets, OnlyRegularFilesAreReplaced) {
     bool root = geteuid() == 0;

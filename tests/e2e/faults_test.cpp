@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
 #include "e2e/scripted.h"
 
 namespace {
@@ -84,13 +85,13 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
         scriptdir d;
-        d.write("db.dat", cp1251(olddb));
+        d.write("db.dat", storage(olddb));
         scriptrun r = runscript(d, c.keys, scriptopts{c.f});
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         for (std::string_view n : c.never)
             EXPECT_FALSE(has(r.output, n)) << n;
-        EXPECT_EQ(d.read("db.dat"), cp1251(olddb));
+        EXPECT_EQ(d.read("db.dat"), storage(olddb));
     }
 }
 
@@ -104,7 +105,7 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
     const tcase cases[] = {
         {"no read permission",
          [](const scriptdir& d) {
-             d.write("db.dat", cp1251(olddb));
+             d.write("db.dat", storage(olddb));
              ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
          }},
         {"a FIFO",
@@ -186,8 +187,8 @@ class FaultSweep : public testing::TestWithParam<const char*> {};
 
 void sweepitem(const sweep& s, const char* call, long& total) {
     auto setup = [](const scriptdir& d) {
-        d.write("db.dat", cp1251(olddb));
-        d.write("out.dat", cp1251(oldreport));
+        d.write("db.dat", storage(olddb));
+        d.write("out.dat", storage(oldreport));
     };
     long calls = 0;
     {
@@ -210,7 +211,7 @@ void sweepitem(const sweep& s, const char* call, long& total) {
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
             std::vector<std::string> names = d.names();
             std::string db = d.read("db.dat"), out = d.read("out.dat");
-            bool dbnew = db == cp1251(newdb), outnew = out == cp1251(newreport);
+            bool dbnew = db == storage(newdb), outnew = out == storage(newreport);
             // The old db.dat is kept in db.dat.bak before it is replaced: whole, and always
             // when db.dat is new (the backup may also stand when db.dat could not follow).
             bool bak = names.size() == 3 && names[1] == "db.dat.bak";
@@ -219,11 +220,11 @@ void sweepitem(const sweep& s, const char* call, long& total) {
                 want.insert(want.begin() + 1, "db.dat.bak");
             EXPECT_EQ(names, want);
             if (bak) {
-                EXPECT_EQ(d.read("db.dat.bak"), cp1251(olddb));
+                EXPECT_EQ(d.read("db.dat.bak"), storage(olddb));
             }
             EXPECT_TRUE(bak || !dbnew);
-            EXPECT_TRUE(db == cp1251(olddb) || dbnew);
-            EXPECT_TRUE(out == cp1251(oldreport) || outnew);
+            EXPECT_TRUE(db == storage(olddb) || dbnew);
+            EXPECT_TRUE(out == storage(oldreport) || outnew);
             // Told as written exactly when it was.
             EXPECT_EQ(has(r.output, "все данные введены"), dbnew) << r.output;
             if (has(r.output, "не удалось записать файл out.dat")) {

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -33,6 +35,8 @@ std::string rulocale(const std::string& charmap) {
 }
 
 ptyrun::ptyrun(const ptyopts& o) {
+    // A program that died while input is sent to it is a failed test, not the end of the tests.
+    ::signal(SIGPIPE, SIG_IGN);
     if (o.dir.empty()) {
         dir_ = scratchdir("shopprice-e2e");
         owndir_ = true;
@@ -76,6 +80,10 @@ ptyrun::ptyrun(const ptyopts& o) {
         // Locales not generated here come from the system.
         if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) != 0)
             unsetenv("LOCPATH");
+        for (const std::string& e : o.env)
+            putenv(strdup(e.c_str()));
+        if (o.setup)
+            o.setup();
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
         // The program starts with no signal held back, as from a shell.
@@ -108,12 +116,23 @@ ptyrun::~ptyrun() {
 
 void ptyrun::send(std::string_view bytes) {
     int fd = inpipe_ >= 0 ? inpipe_ : master_;
+    // Written without blocking: while the program cannot take more, what it shows is read,
+    // or it could wait for us to read as we wait for it to read.
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     while (!bytes.empty()) {
         ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EAGAIN) {
+            if (!running())
+                break; // nobody left to take it
+            pump(5);
+            continue;
+        }
         if (n <= 0)
-            return;
+            break;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
+    fcntl(fd, F_SETFL, flags);
 }
 
 void ptyrun::closein() {

@@ -23,9 +23,11 @@ struct ptyopts {
     std::string locale = "C.UTF-8"; // LC_ALL of the program; ru_RU.* locales are generated
     int rows = 24;
     int cols = 80;
-    bool pipein = false;        // standard input a pipe instead of the terminal
-    std::string dir;            // run here instead of a fresh directory (kept afterwards)
-    const char* term = "xterm"; // TERM of the program; nullptr leaves it unset
+    bool pipein = false;          // standard input a pipe instead of the terminal
+    std::string dir;              // run here instead of a fresh directory (kept afterwards)
+    const char* term = "xterm";   // TERM of the program; nullptr leaves it unset
+    std::vector<std::string> env; // more of the program's environment, as NAME=value
+    std::function<void()> setup = nullptr; // run in the child just before the program
 };
 
 class ptyrun {
@@ -35,7 +37,8 @@ class ptyrun {
     ptyrun(const ptyrun&) = delete;
     ptyrun& operator=(const ptyrun&) = delete;
 
-    // Types bytes (to the terminal, or into the pipe with pipein).
+    // Types bytes (to the terminal, or into the pipe with pipein), reading what the program
+    // shows meanwhile, so that input of any length cannot stall it.
     void send(std::string_view bytes);
     // Ends the input pipe (pipein only).
     void closein();

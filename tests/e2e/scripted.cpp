@@ -1,7 +1,6 @@
 // Scripted runs of shopprice with a fault injected: the runner and its scratch directory.
 #include "e2e/scripted.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -12,25 +11,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "common/text.h"
-#include "e2e/pty.h"
+#include "common/files.h"
 
 namespace {
 
 constexpr unsigned nobody = 65534;
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // A scratch file outside the program's directory, so it never shows among its files.
 std::string scratch(std::string_view bytes) {
@@ -64,24 +53,19 @@ std::string reachable(const std::string& path) {
 }
 
 // The environment of a run: a plain one, the fault library's settings, and the sanitizers'
-// options passed on (a preloaded library comes before their runtime, which they must allow).
+// options passed on.
 std::vector<std::string> environment(const scriptopts& o, const std::string& log) {
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "TERM=dumb"};
-    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    if (!o.f.call.empty()) {
-        env.push_back("LD_PRELOAD=" + (o.unprivileged && geteuid() == 0 ? reachable(FAULTLIB)
-                                                                        : std::string(FAULTLIB)));
-        env.push_back("FAULT_CALL=" + o.f.call);
-        if (!o.f.path.empty())
-            env.push_back("FAULT_PATH=" + o.f.path);
-        env.push_back("FAULT_NTH=" + std::to_string(o.f.nth));
-        env.push_back("FAULT_ERRNO=" + o.f.err);
-        if (!log.empty())
-            env.push_back("FAULT_LOG=" + log);
-        asan += std::string(asan.empty() ? "" : ":") + "verify_asan_link_order=0";
-    }
-    if (!asan.empty())
-        env.push_back("ASAN_OPTIONS=" + asan);
+    std::vector<std::string> faults = faultvars(o.f, log);
+    // The unprivileged user may not reach the build tree: the library is loaded from its copy.
+    for (std::string& e : faults)
+        if (e.starts_with("LD_PRELOAD=") && o.unprivileged && geteuid() == 0)
+            e = "LD_PRELOAD=" + reachable(FAULTLIB);
+    env.insert(env.end(), faults.begin(), faults.end());
+    bool asan = std::any_of(env.begin(), env.end(),
+                            [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
+    if (!asan && std::getenv("ASAN_OPTIONS"))
+        env.push_back(std::string("ASAN_OPTIONS=") + std::getenv("ASAN_OPTIONS"));
     if (const char* u = std::getenv("UBSAN_OPTIONS"))
         env.push_back(std::string("UBSAN_OPTIONS=") + u);
     return env;
@@ -104,31 +88,36 @@ int reap(pid_t pid) {
 
 } // namespace
 
+std::vector<std::string> faultvars(const fault& f, const std::string& log) {
+    if (f.call.empty())
+        return {};
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + FAULTLIB, "FAULT_CALL=" + f.call,
+                                    "FAULT_NTH=" + std::to_string(f.nth), "FAULT_ERRNO=" + f.err};
+    if (!f.path.empty())
+        env.push_back("FAULT_PATH=" + f.path);
+    if (!log.empty())
+        env.push_back("FAULT_LOG=" + log);
+    // The preloaded library comes before a sanitizer's runtime, which it must allow.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    env.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0");
+    return env;
+}
+
 unsigned unprivuid() {
     return geteuid() == 0 ? nobody : geteuid();
 }
 
-std::string cp1251(std::string_view utf8) {
-    return fromutf8(utf8, "CP1251");
-}
-
-scriptdir::scriptdir() {
-    char tmpl[] = "/tmp/shopprice-faults-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
+scriptdir::scriptdir() : dir_(scratchdir("shopprice-faults")) {
     if (geteuid() == 0 && chown(dir_.c_str(), nobody, nobody) != 0)
         throw std::runtime_error("chown");
 }
 
 scriptdir::~scriptdir() {
-    std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
-    int rc = std::system(cmd.c_str());
-    (void)rc;
+    removetree(dir_);
 }
 
 std::string scriptdir::read(const std::string& name) const {
-    return slurp(path(name));
+    return readall(path(name));
 }
 
 void scriptdir::write(const std::string& name, std::string_view bytes) const {
@@ -138,14 +127,7 @@ void scriptdir::write(const std::string& name, std::string_view bytes) const {
 }
 
 std::vector<std::string> scriptdir::names() const {
-    std::vector<std::string> r;
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-            r.push_back(e->d_name);
-    closedir(d);
-    std::sort(r.begin(), r.end());
-    return r;
+    return filesin(dir_);
 }
 
 scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o) {
@@ -176,6 +158,8 @@ scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts&
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGPIPE, SIG_DFL);
+        if (o.setup)
+            o.setup();
         char name[] = "shopprice";
         char* argv[] = {name, nullptr};
         execve(bin.c_str(), argv, envp.data());
@@ -185,9 +169,9 @@ scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts&
     close(outfd);
     scriptrun r;
     r.status = reap(pid);
-    r.output = slurp(out);
+    r.output = readall(out);
     if (!log.empty()) {
-        std::string calls = slurp(log);
+        std::string calls = readall(log);
         r.calls = std::count(calls.begin(), calls.end(), '\n');
         unlink(log.c_str());
     }

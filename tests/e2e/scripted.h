@@ -3,6 +3,7 @@
 // libc call made to fail (the preloaded fault library) and as an unprivileged user.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,14 @@ struct scriptopts {
     fault f;
     bool unprivileged = false; // as "nobody" when the tests run as root, else as ourselves
     bool countcalls = false;   // log the watched calls; see scriptrun::calls
+    // Run in the child just before the program, with its standard streams in place: to close
+    // one, or put another file in its place.
+    std::function<void()> setup = nullptr;
 };
+
+// The environment variables that preload the fault library with `f` (and let a sanitized
+// program have it), `log` its FAULT_LOG when not empty; none when `f` injects nothing.
+std::vector<std::string> faultvars(const fault& f, const std::string& log = "");
 
 class scriptdir {
   public:
@@ -51,6 +59,3 @@ scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts&
 
 // The uid the unprivileged runs use: nobody when we are root, else our own.
 unsigned unprivuid();
-
-// The Windows-1251 bytes of a UTF-8 text, as the files hold them.
-std::string cp1251(std::string_view utf8);

@@ -1,17 +1,16 @@
 // The report written over what stands at out.dat: only a regular file is replaced, a link is
 // written through, and the viewer tells a file it cannot read from a missing one.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
+#include "common/text.h"
 #include "e2e/scripted.h"
 
 namespace {
@@ -37,18 +36,6 @@ node nodeat(const std::string& path) {
     return {st.st_mode & S_IFMT, st.st_rdev, st.st_ino};
 }
 
-bool makesocket(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof a.sun_path)
-        return false;
-    std::strcpy(a.sun_path, path.c_str());
-    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
 TEST(Targets, ASpecialOutDatIsNotReplaced) {
     // A device node of our own in the scratch directory (the number of /dev/null), never the
     // real one; mknod needs root, which CI has.
@@ -72,7 +59,7 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         if (c.needsroot && geteuid() != 0)
             continue;
         scriptdir d;
-        d.write("db.dat", cp1251(db));
+        d.write("db.dat", storage(db));
         std::string at = d.path(c.vialink ? "node" : "out.dat");
         ASSERT_TRUE(c.make(at));
         if (c.vialink) {
@@ -101,14 +88,14 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
 
 TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {
     scriptdir d;
-    d.write("db.dat", cp1251(db));
+    d.write("db.dat", storage(db));
     ASSERT_EQ(symlink("report.txt", d.path("out.dat").c_str()), 0);
     scriptrun r = runscript(d, analyse);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("не удалось"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" Данные магазины имеют"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
-    EXPECT_EQ(d.read("report.txt"), cp1251(report));
+    EXPECT_EQ(d.read("report.txt"), storage(report));
     EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -224,6 +227,151 @@ TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
                       std::string(alton) + std::string(clearseq) + console(t, mainmenutitle), 0),
                   0u)
             << charmap;
+    }
+}
+
+// The questions of item 2 on an existing db.dat.
+constexpr std::string_view q_fill = "файл существует, хотите приступить к его заполнению?",
+                           q_shop = "ввести данные?";
+
+TEST(Terminal, EveryEndingSignalRestoresTheTerminalAndDropsTheTemporaryFile) {
+    const termios before = fresh();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                    SIGXCPU}) {
+        SCOPED_TRACE(strsignal(sig));
+        ptyrun t;
+        t.writefile("db.dat", "old");
+        // Filling has begun: the temporary db.dat stands beside the old one.
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) &&
+                    showsexactly(t, yesno(q_shop, true)));
+        ASSERT_EQ(t.listdir().size(), 2u);
+        t.signal(sig);
+        EXPECT_EQ(t.waitexit(), 128 + sig);
+        termios after = t.attrs();
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(t.readfile("db.dat"), "old");
+        EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    }
+}
+
+// SIGPIPE and SIGXFSZ are ignored: what raises them comes back as a failed write.
+TEST(Terminal, WriteSignalsFromOutsideChangeNothing) {
+    for (int sig : {SIGPIPE, SIGXFSZ}) {
+        ptyrun t;
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        t.signal(sig);
+        t.send(k_down);
+        EXPECT_TRUE(showsexactly(t, mainmenu(1))) << strsignal(sig);
+        EXPECT_TRUE(t.running()) << strsignal(sig);
+    }
+}
+
+// With a file-size limit of 0 every write to a file fails (EFBIG, not SIGXFSZ): the user is
+// told, the old files stay, no temporary file is left, and the run goes on.
+TEST(Terminal, AFileSizeLimitIsAFailedWriteOfTheFile) {
+    struct tcase {
+        const char* what;
+        std::function<bool(ptyrun&)> steps; // through the failure's message to the menu
+    };
+    const tcase cases[] = {
+        {"item 1 writing out.dat",
+         [](ptyrun& t) {
+             if (!choose(t, 1) || !pastpause(t) || !see(t, "выберите товар"))
+                 return false;
+             t.send(k_enter);
+             return see(t, "не удалось записать файл out.dat") && pastpause(t) &&
+                    answer(t, "вывести содержимое файла с результатами поиска?", false) &&
+                    pastpause(t);
+         }},
+        {"item 2 writing db.dat",
+         [](ptyrun& t) {
+             // The writes are gathered, so the failure shows when the dialogue closes.
+             if (!choose(t, 2) || !answer(t, q_fill, true) || !answer(t, q_shop, true) ||
+                 !typeline(t, "город ", "Тверь") || !typeline(t, "улица ", "Мира") ||
+                 !typeline(t, "номер дома ", "1") ||
+                 !answer(t, "ввести описание имеющегося продукта?", false) ||
+                 !answer(t, q_shop, false) ||
+                 !see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"))
+                 return false;
+             t.send(" "); // the dialogue's closing key, then the pause after the item
+             return pastpause(t);
+         }},
+    };
+    const std::string db = storage("\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***");
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyopts o;
+        o.setup = [] {
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        };
+        ptyrun t(o);
+        t.writefile("db.dat", db);
+        t.writefile("out.dat", "old");
+        ASSERT_TRUE(c.steps(t));
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_TRUE(t.running());
+        EXPECT_EQ(t.readfile("db.dat"), db);
+        EXPECT_EQ(t.readfile("out.dat"), "old");
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
+    }
+}
+
+// A run of 200,000 ESC bytes is no key: it neither crashes the key decoder nor lets a byte
+// act as a key, and the keys after it work.
+TEST(Terminal, AnEndlessEscapeRunIsSwallowed) {
+    for (bool pipein : {false, true}) {
+        SCOPED_TRACE(pipein ? "through a pipe" : "through the terminal");
+        ptyopts o;
+        o.pipein = pipein;
+        ptyrun t(o);
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        t.send(std::string(200000, '\x1b'));
+        t.settle(400); // past the lone ESC's wait: the run is over
+        EXPECT_EQ(t.screen(), mainmenu(0));
+        t.send(k_down);
+        EXPECT_TRUE(showsexactly(t, mainmenu(1)));
+        if (pipein) {
+            t.closein();
+            EXPECT_EQ(t.waitexit(), 1) << t.screen();
+        } else {
+            EXPECT_TRUE(t.running());
+        }
+    }
+}
+
+// Input that vanishes between the wait's readiness check and its read (here dropped by the
+// fault library right before the read, as Ctrl+Z drops it): the read then waits, and a
+// resize or a stop and continue must still get through to redraw the screen.
+TEST(Terminal, AWaitWhoseInputVanishedStillRedrawsOnAResizeOrAContinue) {
+    struct tcase {
+        const char* what;
+        std::function<void(ptyrun&)> wake;
+    };
+    const tcase cases[] = {
+        {"a resize", [](ptyrun& t) { t.resize(30, 100); }},
+        {"Ctrl+Z and a continue",
+         [](ptyrun& t) {
+             t.send("\x1a");
+             t.signal(SIGCONT);
+         }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyopts o;
+        o.env = faultvars({"read", "/dev/pts/", 1, "EIO"});
+        o.env.push_back("FAULT_FLUSH=1");
+        ptyrun t(o);
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        t.send(k_down); // dropped: the program now sits in its read
+        t.settle(300);
+        int clears = t.clears();
+        c.wake(t);
+        ASSERT_TRUE(t.waitfor("<< выполнить программу >>"));
+        EXPECT_GT(t.clears(), clears);
+        t.send(k_down);
+        EXPECT_TRUE(showsexactly(t, mainmenu(1)));
     }
 }
 

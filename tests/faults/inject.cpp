@@ -9,12 +9,15 @@
 //   FAULT_ERRNO  the errno it fails with: a number or a name such as EIO (default EIO)
 //   FAULT_LOG    a file to which the name of every watched call is appended, one a line, so
 //                that a sweep knows how many there are
+//   FAULT_FLUSH  set: the chosen read does not fail but first drops the terminal's queued
+//                input (tcflush), as a Ctrl+Z does between a readiness check and the read
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,9 +32,9 @@ struct errname {
     int value;
 };
 constexpr errname errnames[] = {
-    {"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EPERM", EPERM},
-    {"EFBIG", EFBIG}, {"EROFS", EROFS},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
-    {"EINTR", EINTR}, {"EBADF", EBADF},   {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM},
+    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EPERM", EPERM}, {"EFBIG", EFBIG},
+    {"EROFS", EROFS},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT}, {"EINTR", EINTR}, {"EBADF", EBADF},
+    {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM}, {"EPIPE", EPIPE},
 };
 
 int parseerrno(const char* s) {
@@ -160,8 +163,11 @@ int mkstemp64(char* tmpl) {
 }
 
 ssize_t read(int fd, void* buf, size_t n) {
-    if (fails("read", nullptr, fd))
-        return -1;
+    if (fails("read", nullptr, fd)) {
+        if (!std::getenv("FAULT_FLUSH"))
+            return -1;
+        tcflush(fd, TCIFLUSH);
+    }
     static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
     return real(fd, buf, n);
 }

@@ -65,14 +65,18 @@ def writes(trace):
     return out
 
 
-def report(arrows, trace):
-    _, frames = plan(arrows)
-    ws = writes(trace)
-    stream = b"".join(ws)
+def joined(ws):
+    """The written bytes as one stream, and where in it each write begins and ends."""
     bounds, at = [], 0
     for w in ws:
         bounds.append((at, at + len(w)))
         at += len(w)
+    return b"".join(ws), bounds
+
+
+def report(arrows, trace):
+    _, frames = plan(arrows)
+    stream, bounds = joined(writes(trace))
     tail = ("\n" + PAUSE + "\n").encode()
     body_end = len(stream) - len(tail) if stream.endswith(tail) else len(stream)
     starts = [m.start() for m in re.finditer(re.escape(CLEAR), stream)]
@@ -159,12 +163,7 @@ def listrun(binary, work):
 
 def listreport(binary, work):
     status, trace = listrun(binary, work)
-    ws = writes(trace)
-    stream = b"".join(ws)
-    bounds, at = [], 0
-    for w in ws:
-        bounds.append((at, at + len(w)))
-        at += len(w)
+    stream, bounds = joined(writes(trace))
     starts = [m.start() for m in re.finditer(re.escape(ALT_CLEAR), stream)]
     spans = [(s, starts[k + 1] if k + 1 < len(starts) else len(stream))
              for k, s in enumerate(starts)]

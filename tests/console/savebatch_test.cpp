@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/scratch.h"
 #include "console/savefile.h"
 
 namespace {
 
-class Savebatch : public testing::Test {
-  protected:
-    void SetUp() override { dir = scratchdir("shopprice-batch"); }
-    void TearDown() override { EXPECT_TRUE(removetree(dir)); }
-    std::string at(const std::string& name) const { return dir + "/" + name; }
-    std::string dir;
-};
+class Savebatch : public scratchtest {};
 
 using names_t = std::vector<std::string>;
 

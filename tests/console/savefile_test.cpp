@@ -9,28 +9,22 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/scratch.h"
 #include "console/find.h"
 #include "console/savefile.h"
 
 namespace {
 
-class Savefile : public testing::Test {
+class Savefile : public scratchtest {
   protected:
-    void SetUp() override { dir = scratchdir("shopprice-save"); }
-    void TearDown() override { EXPECT_TRUE(removetree(dir)); }
-    std::string at(const std::string& name) const { return dir + "/" + name; }
     void put(const std::string& name, const std::string& bytes, mode_t mode) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
         ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
     }
-    std::string get(const std::string& name) const { return readall(at(name)); }
     mode_t modeof(const std::string& name) const {
         struct stat st;
         return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
-    // The names in the directory: a temporary file left behind shows here.
-    std::vector<std::string> names() const { return filesin(dir); }
-    std::string dir;
 };
 
 using names_t = std::vector<std::string>;

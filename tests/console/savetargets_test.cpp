@@ -7,29 +7,21 @@
 
 #include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "common/scratch.h"
 #include "console/find.h"
 #include "console/mappedfile.h"
 #include "console/savefile.h"
 
 namespace {
 
-class Targets : public testing::Test {
+class Targets : public scratchtest {
   protected:
-    void SetUp() override { dir = scratchdir("shopprice-targets"); }
-    void TearDown() override { EXPECT_TRUE(removetree(dir)); }
-    std::string at(const std::string& name) const { return dir + "/" + name; }
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) const { return readall(at(name)); }
-    std::set<std::string> names() const {
-        std::vector<std::string> r = filesin(dir);
-        return {r.begin(), r.end()};
     }
     // What lstat finds under `name`: its type bits and, for a device, its number.
     std::pair<mode_t, dev_t> kind(const std::string& name) const {
@@ -38,7 +30,6 @@ class Targets : public testing::Test {
             return {0, 0};
         return {st.st_mode & S_IFMT, st.st_rdev};
     }
-    std::string dir;
 };
 
 TEST_F(Targets, OnlyRegularFilesAreReplaced) {
@@ -69,7 +60,7 @@ TEST_F(Targets, OnlyRegularFilesAreReplaced) {
         EXPECT_FALSE(savewhole(at("out.dat"), "report\n"));
         EXPECT_EQ(kind("node"), was);
         EXPECT_EQ(kind("out.dat").first, mode_t(S_IFLNK));
-        EXPECT_EQ(names(), (std::set<std::string>{"node", "out.dat"})) << "temporary file left";
+        EXPECT_EQ(names(), (std::vector<std::string>{"node", "out.dat"})) << "temporary file left";
         std::string cmd = "rm -rf '" + at("node") + "' '" + at("out.dat") + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -102,7 +93,7 @@ TEST_F(Targets, ADanglingLinkIsWrittenThrough) {
         ASSERT_EQ(unlink(at(c.target).c_str()), 0);
         unlink(at("hop").c_str());
     }
-    EXPECT_EQ(names(), (std::set<std::string>{"sub"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"sub"}));
 }
 
 TEST_F(Targets, ALinkNoFileCanBeMadeThroughIsRefused) {
@@ -113,7 +104,7 @@ TEST_F(Targets, ALinkNoFileCanBeMadeThroughIsRefused) {
     EXPECT_FALSE(savewhole(at("loop1"), "x"));
     for (const char* n : {"a", "loop1", "loop2"})
         EXPECT_EQ(kind(n).first, mode_t(S_IFLNK)) << n;
-    EXPECT_EQ(names(), (std::set<std::string>{"a", "loop1", "loop2"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "loop1", "loop2"}));
 }
 
 TEST_F(Targets, PresentTellsUnreadableFromMissing) {

@@ -22,6 +22,17 @@
 
 namespace {
 
+// In the child: becomes the program, started as from a shell, with SIGPIPE at its default and
+// no signal held back.
+[[noreturn]] void execprogram() {
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
+    _exit(127);
+}
+
 long long nowms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -85,13 +96,7 @@ ptyrun::ptyrun(const ptyopts& o) {
         if (o.setup)
             o.setup();
         ::signal(SIGINT, SIG_DFL);
-        ::signal(SIGPIPE, SIG_DFL);
-        // The program starts with no signal held back, as from a shell.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
-        _exit(127);
+        execprogram();
     }
     if (o.pipein) {
         close(pipefd[0]);
@@ -291,12 +296,7 @@ std::string piperun(const std::string& dir, std::string_view keys, const char* t
         setsid(); // no controlling terminal: the program cannot reach one
         setenv("TERM", term, 1);
         setenv("LC_ALL", "C.UTF-8", 1);
-        ::signal(SIGPIPE, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execl(SHOPPRICE_BIN, "shopprice", (char*)nullptr);
-        _exit(127);
+        execprogram();
     }
     close(kfd);
     close(out[1]);

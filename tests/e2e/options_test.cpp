@@ -146,7 +146,7 @@ const std::string versionline = R"(shopprice [0-9]+\.[0-9]+\.[0-9]+)";
 
 } // namespace
 
-TEST(options, answer_on_the_right_stream_with_the_right_status) {
+TEST(Options, EachAnswersOnItsStreamWithItsStatus) {
     enum what { help, version, usage };
     struct {
         std::vector<std::string> args;
@@ -201,7 +201,7 @@ TEST(options, answer_on_the_right_stream_with_the_right_status) {
     }
 }
 
-TEST(options, help_in_the_console_encoding) {
+TEST(Options, HelpIsInTheConsoleEncoding) {
     std::string utf8 = piped({"--help"}, "C.UTF-8").out;
     ASSERT_NE(utf8, "");
     // The C locale's ASCII codeset is taken as UTF-8.
@@ -216,7 +216,7 @@ TEST(options, help_in_the_console_encoding) {
     }
 }
 
-TEST(options, unwritable_output_is_a_failure_said_on_standard_error) {
+TEST(Options, AnUnwritableOutputIsAFailureSaidOnStandardError) {
     for (const char* opt : {"--help", "--version"}) {
         SCOPED_TRACE(opt);
         ran r = piped({opt}, "C.UTF-8", true);
@@ -225,7 +225,7 @@ TEST(options, unwritable_output_is_a_failure_said_on_standard_error) {
     }
 }
 
-TEST(options, terminal_left_as_it_was_with_no_screen) {
+TEST(Options, LeaveTheTerminalAsItWasAndDrawNoScreen) {
     for (const char* opt : {"--help", "--version", "--bogus"}) {
         SCOPED_TRACE(opt);
         termios before{}, after{};

@@ -43,10 +43,6 @@ scriptopts unprivileged(fault f = {}) {
     return o;
 }
 
-bool has(const std::string& out, std::string_view text) {
-    return out.find(text) != std::string::npos;
-}
-
 // No temporary file of a replacement is left: only these names stand in the directory.
 bool onlyfiles(const scriptdir& d, const std::vector<std::string>& want) {
     return d.names() == want;

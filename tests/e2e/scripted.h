@@ -54,6 +54,11 @@ struct scriptrun {
     long calls = 0;     // watched calls, with countcalls
 };
 
+// Whether a run's output holds `text` (UTF-8, as the runs' console is).
+inline bool has(const std::string& out, std::string_view text) {
+    return out.find(text) != std::string::npos;
+}
+
 // Runs shopprice in `d` with `keys` as its whole input and LC_ALL=C.UTF-8.
 scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o = {});
 

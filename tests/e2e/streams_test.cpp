@@ -28,10 +28,6 @@ std::vector<std::string> listing(bool replaced) {
     return {"db.dat"};
 }
 
-bool has(const std::string& out, std::string_view text) {
-    return out.find(text) != std::string::npos;
-}
-
 // Puts `path`, opened with `flags`, in the place of descriptor `fd`.
 void reopen(int fd, const char* path, int flags) {
     int got = open(path, flags);

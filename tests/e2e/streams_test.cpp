@@ -89,7 +89,8 @@ TEST(Streams, AScreenThatCannotBeWrittenEndsTheRunAndDbDatStaysWhole) {
 // leaves no temporary file, and db.dat is either as it was or, when the failure came after
 // it was written, wholly new.
 TEST(Streams, EveryFailedScreenWriteOfTheFillEndsTheRun) {
-    const fault screen{"write", "shopprice-script", 0, "EIO"};
+    // The screen is the run's output pipe; no file of the program is one.
+    const fault screen{"write", "pipe:", 0, "EIO"};
     long writes = 0;
     {
         scriptdir d;

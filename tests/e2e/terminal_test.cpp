@@ -1,7 +1,6 @@
 // The program and the terminal: modes, typed-ahead keys, end of input, signals, redraws and
 // the console encodings, driven through a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,18 +13,6 @@
 #include "e2e/scripted.h"
 
 namespace {
-
-// The settings of a terminal no program has touched yet.
-termios fresh() {
-    int m = -1, s = -1;
-    termios t{};
-    if (openpty(&m, &s, nullptr, nullptr, nullptr) == 0) {
-        tcgetattr(s, &t);
-        close(m);
-        close(s);
-    }
-    return t;
-}
 
 // Several keys as one string.
 std::string keys(std::initializer_list<std::string_view> ks) {
@@ -123,7 +110,7 @@ TEST(Terminal, KeysFromAPipeWorkLikeKeysFromTheTerminal) {
 }
 
 TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
-    const termios before = fresh();
+    const termios before = freshattrs();
     struct {
         const char* typed; // a control key, or "" to send the signal from outside
         int sig;
@@ -235,7 +222,7 @@ constexpr std::string_view q_fill = "файл существует, хотите
                            q_shop = "ввести данные?";
 
 TEST(Terminal, EveryEndingSignalRestoresTheTerminalAndDropsTheTemporaryFile) {
-    const termios before = fresh();
+    const termios before = freshattrs();
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
                     SIGXCPU}) {
         SCOPED_TRACE(strsignal(sig));

@@ -1,13 +1,12 @@
 // The report viewer on terminals of several widths, and on a pipe.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -74,16 +73,15 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
 }
 
 TEST(Viewer, OnAPipeOneRunAsBefore) {
-    std::string dir = scratchdir("shopprice-viewer");
-    std::ofstream(dir + "/db.dat", std::ios::binary);
-    std::ofstream(dir + "/out.dat", std::ios::binary) << storage(report());
+    scriptdir d;
+    d.write("db.dat", "");
+    d.write("out.dat", storage(report()));
     // Item 1, the pause, Yes to the viewer, the pause, the exit item and its pause.
-    int status = -1;
-    std::string out = piperun(dir, "\r \r \x1b[A\r ", "xterm", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find(run(report()) + "\n\n\n" + std::string(pausetext)), std::string::npos)
-        << out;
-    removetree(dir);
+    scriptopts o;
+    o.term = "xterm";
+    scriptrun r = runscript(d, "\r \r \x1b[A\r ", o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.output, run(report()) + "\n\n\n" + std::string(pausetext))) << r.output;
 }
 
 } // namespace

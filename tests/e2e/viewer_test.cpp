@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view question = "вывести содержимое файла с результатами поиска?";
-
 // A report of three shops and one word wider than a 40-column line.
 std::string report() {
     return std::string(threeshopsbread) + "слово_шире_строки_в_сорок_столбцов_и_ещё_немного \n";
@@ -35,7 +33,7 @@ bool toviewer(ptyrun& t) {
     t.writefile("db.dat", "");
     t.writefile("out.dat", storage(report()));
     return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-           answer(t, question, true) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
+           answer(t, q_view, true) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
 TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
@@ -46,7 +44,7 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
         ptyrun t(o);
         ASSERT_TRUE(toviewer(t));
         std::string screen = t.screen();
-        std::string head = std::string(question) + "\n << Yes >>    no   \n";
+        std::string head = yesno(q_view, true);
         std::string tail = "\n\n\n" + std::string(pausetext);
         ASSERT_TRUE(screen.starts_with(head) && screen.ends_with(tail)) << screen;
         std::vector<std::string> lines =

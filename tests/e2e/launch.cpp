@@ -176,35 +176,7 @@ child::child(const launchopts& o) {
     // A program that died while input is given to it is a failed test, not the end of the tests.
     ::signal(SIGPIPE, SIG_IGN);
     plan p = planfor(o);
-    int ends[2];
-    if (o.terminal) {
-        winsize ws{};
-        ws.ws_row = static_cast<unsigned short>(o.rows);
-        ws.ws_col = static_cast<unsigned short>(o.cols);
-        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
-            throw std::runtime_error("openpty");
-        p.fds[0] = p.fds[1] = p.fds[2] = slave_;
-        in_ = outfd_ = master_;
-    } else {
-        makepipe(ends);
-        outfd_ = ends[0];
-        p.fds[1] = p.fds[2] = ends[1];
-        if (o.ownerr) {
-            makepipe(ends);
-            errfd_ = ends[0];
-            p.fds[2] = ends[1];
-        }
-    }
-    if (o.in == input::pipe) {
-        makepipe(ends);
-        in_ = ends[1];
-        p.fds[0] = ends[0];
-    } else if (o.in == input::keys) {
-        in_ = -1;
-        p.fds[0] = keysfile(o.keys);
-    } else if (!o.terminal) {
-        throw std::logic_error("input from a terminal without one");
-    }
+    streams(o, p.fds);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork");
@@ -215,6 +187,38 @@ child::child(const launchopts& o) {
     for (int i = 0; i < 3; ++i)
         if (p.fds[i] != slave_ && (i == 0 || p.fds[i] != p.fds[i - 1]))
             close(p.fds[i]);
+}
+
+void child::streams(const launchopts& o, int (&fds)[3]) {
+    int ends[2];
+    if (o.terminal) {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(o.rows);
+        ws.ws_col = static_cast<unsigned short>(o.cols);
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+            throw std::runtime_error("openpty");
+        fds[0] = fds[1] = fds[2] = slave_;
+        in_ = outfd_ = master_;
+    } else {
+        makepipe(ends);
+        outfd_ = ends[0];
+        fds[1] = fds[2] = ends[1];
+        if (o.ownerr) {
+            makepipe(ends);
+            errfd_ = ends[0];
+            fds[2] = ends[1];
+        }
+    }
+    if (o.in == input::pipe) {
+        makepipe(ends);
+        in_ = ends[1];
+        fds[0] = ends[0];
+    } else if (o.in == input::keys) {
+        in_ = -1;
+        fds[0] = keysfile(o.keys);
+    } else if (!o.terminal) {
+        throw std::logic_error("input from a terminal without one");
+    }
 }
 
 child::~child() {

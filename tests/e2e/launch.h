@@ -83,6 +83,8 @@ class child {
     pid_t pid() const { return pid_; }
 
   private:
+    // Opens the terminal or the pipes; `fds` gets the child's ends of its standard streams.
+    void streams(const launchopts& o, int (&fds)[3]);
     void reaped(int ws); // records the status and reads what is left
     int master_ = -1;
     int slave_ = -1;

@@ -14,16 +14,50 @@ import subprocess
 import sys
 import termios
 
-CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
-TITLE = "главное меню"
-LABELS = [" выполнить программу ", " создать файл ", " просмотр задания ", " выход "]
-HELPS = [
-    "Этот пункт выполнит основную программу",
-    "С помощью этого пункта создаётся и заполняется исходный файл с данными",
-    "Просмотреть задание курсовой",
-    "Закончить работу программы",
-]
-PAUSE = "Для продолжения нажмите любую клавишу . . . "
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LITERALS = r'((?:"(?:[^"\\]|\\.)*"\s*)+)'  # one or more adjacent C++ string literals
+ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"'}
+
+
+def literal(src):
+    """The text of adjacent C++ string literals, their escapes resolved."""
+    body = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', src))
+    return re.sub(r"\\(x[0-9a-fA-F]{2}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x"
+                  else ESCAPES[m.group(1)], body)
+
+
+def texts(path, *names):
+    """The values of the named string constants of a header of the end-to-end tests."""
+    src = open(os.path.join(ROOT, path), encoding="utf-8").read()
+    found = []
+    for name in names:
+        m = re.search(r"\b" + name + r"\s*=\s*" + LITERALS, src)
+        if not m:
+            sys.exit(f"frames: no {name} in {path}")
+        found.append(literal(m.group(1)))
+    return found
+
+
+def entries(path):
+    """The main menu's (label, help) pairs, as the tests' header holds them."""
+    src = open(os.path.join(ROOT, path), encoding="utf-8").read()
+    block = src[src.index("mainentries[]"):]
+    block = block[: block.index("};")]
+    pairs = re.findall(r"\{\s*" + LITERALS + r",\s*" + LITERALS + r"\}", block)
+    if not pairs:
+        sys.exit(f"frames: no menu entries in {path}")
+    return [(literal(a), literal(b)) for a, b in pairs]
+
+
+# The screens' texts come from the tests' own headers, so that the figures compare against what
+# the tests hold the program to.
+(TITLE,) = texts("tests/common/mainmenu.h", "mainmenutitle")
+LABELS, HELPS = map(list, zip(*entries("tests/common/mainmenu.h")))
+PAUSE, LIST_TITLE_TEXT = texts("tests/e2e/screens.h", "pausetext", "productmenutitle")
+ALT_CLEAR, SCROLLBACK = (t.encode() for t in texts("tests/e2e/pty.h", "clearseq",
+                                                   "scrollbackclear"))
+CLEAR = ALT_CLEAR + SCROLLBACK  # on a pipe the clear erases the scroll-back too
 ARROWS = [(b"\x1b[B", 1), (b"\x1b[C", 1), (b"\x1b[A", -1), (b"\x1b[D", -1)]
 
 
@@ -76,7 +110,8 @@ def joined(ws):
 
 def report(arrows, trace):
     _, frames = plan(arrows)
-    stream, bounds = joined(writes(trace))
+    ws = writes(trace)
+    stream, bounds = joined(ws)
     tail = ("\n" + PAUSE + "\n").encode()
     body_end = len(stream) - len(tail) if stream.endswith(tail) else len(stream)
     starts = [m.start() for m in re.finditer(re.escape(CLEAR), stream)]
@@ -117,8 +152,7 @@ def report(arrows, trace):
 # The product list: 50 products in three shops, walked on a terminal of 25 rows and 80 columns
 # (TERM=xterm, so on the alternate screen, whose clear is the two sequences alone).
 LIST_ROWS, LIST_ITEMS = 25, 50
-ALT_CLEAR = b"\x1b[H\x1b[2J"
-LIST_TITLE = "выберите товар".encode()
+LIST_TITLE = LIST_TITLE_TEXT.encode()
 # Down 30 times, PgDn and PgUp 3 times each, End, Home: each key two codes, two frames.
 LIST_KEYS = [b"\x1b[B"] * 30 + [b"\x1b[6~"] * 3 + [b"\x1b[5~"] * 3 + [b"\x1b[F", b"\x1b[H"]
 

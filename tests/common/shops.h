@@ -14,6 +14,12 @@ inline constexpr std::string_view twoshopsbread =
     "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 28.25 по "
     "магазинам на 10%: \n";
 
+// One shop in Тверь, 0 on Лесная with хлеб 34, and its report on хлеб: no shop above.
+inline constexpr std::string_view oneshop = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
+inline constexpr std::string_view oneshopbread =
+    "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю 34 по магазинам на "
+    "10%: \n";
+
 // Three shops in Тверь selling хлеб at 22, 34 and 36; the first also sells молоко at 40.
 inline constexpr std::string_view threeshops =
     "\n0\nТверь\nСадовая\n12а\nхлеб\n22\n12.05.2005\nмолоко\n40\n13.05.2005\n***"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/files.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -151,19 +151,19 @@ TEST(AltScreen, NoneWhereTermNamesNoTerminalThatHasOne) {
 // Output into a pipe: no switch whatever TERM says, and byte for byte what a dumb terminal
 // gets.
 TEST(AltScreen, NoneOnAPipe) {
-    std::string dir = scratchdir("shopprice-pipe");
+    scriptdir d;
     const std::string keys = "\x1b[B\x1b[B\r \x1b[A\r ";
-    int xs = -1, ds = -1;
-    std::string xterm = piperun(dir, keys, "xterm", &xs);
-    std::string dumb = piperun(dir, keys, "dumb", &ds);
-    EXPECT_EQ(xs, 0);
-    EXPECT_EQ(ds, 0);
-    EXPECT_EQ(xterm.find("\x1b[?1049"), std::string::npos) << xterm;
-    EXPECT_EQ(xterm, dumb);
-    EXPECT_GT(count(xterm, std::string(clearseq) + std::string(scrollbackclear)), 3);
-    EXPECT_EQ(count(xterm, std::string(clearseq) + std::string(scrollbackclear)),
-              count(xterm, clearseq));
-    removetree(dir);
+    scriptopts xo, dumbo;
+    xo.term = "xterm";
+    scriptrun xterm = runscript(d, keys, xo), dumb = runscript(d, keys, dumbo);
+    EXPECT_EQ(xterm.status, 0);
+    EXPECT_EQ(dumb.status, 0);
+    const std::string& out = xterm.output;
+    EXPECT_EQ(out.find("\x1b[?1049"), std::string::npos) << out;
+    EXPECT_EQ(out, dumb.output);
+    EXPECT_GT(count(out, std::string(clearseq) + std::string(scrollbackclear)), 3);
+    EXPECT_EQ(count(out, std::string(clearseq) + std::string(scrollbackclear)),
+              count(out, clearseq));
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view question = "вывести содержимое файла с результатами поиска?";
-
 // What the viewer shows of a UTF-8 text on the runs' terminal of 80 columns: every word after
 // one space and one space at the end, a line end (as the terminal writes it) before a space
 // and its word that would pass the last column.
@@ -63,7 +61,7 @@ bool sizereport(ptyrun& t, int shops) {
 // The viewer's question answered Yes, then what it shows, the frame's line ends and pause;
 // the key for the pause is left to the caller.
 bool viewer(ptyrun& t, std::string_view shown) {
-    return answer(t, question, true) &&
+    return answer(t, q_view, true) &&
            see(t, std::string(shown) + "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
@@ -149,7 +147,7 @@ TEST(AnalysisItem, AFileWithNothingToLoadSaysSoAndWritesNoReport) {
                                     std::string(pausetext))));
         t.send(" ");
         ASSERT_TRUE(see(t, "стек пуст"));
-        ASSERT_TRUE(answer(t, question, c.yes));
+        ASSERT_TRUE(answer(t, q_view, c.yes));
         if (c.yes) {
             EXPECT_TRUE(see(t, "файл не существует\r\n\r\n\r\n" + std::string(pausetext)));
         } else {
@@ -176,7 +174,7 @@ TEST(AnalysisItem, ARefusedFileLeavesTheOldReport) {
     ASSERT_TRUE(see(t, "стек пуст"));
     // No product menu: the viewer shows the report of an earlier pass.
     ASSERT_TRUE(viewer(t, " старый отчёт "));
-    EXPECT_EQ(t.output().find("выберите товар"), std::string::npos);
+    EXPECT_EQ(t.output().find(productmenutitle), std::string::npos);
     EXPECT_EQ(t.readfile("out.dat"), old);
     t.send(" ");
     EXPECT_TRUE(showsexactly(t, mainmenu(0)));
@@ -188,7 +186,7 @@ TEST(AnalysisItem, AReportThatCannotBeWrittenIsToldAndTheShopsAreTakenAllTheSame
     ASSERT_EQ(mkdir(t.path("out.dat").c_str(), 0755), 0);
     ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 2));
-    ASSERT_TRUE(see(t, "выберите товар"));
+    ASSERT_TRUE(see(t, productmenutitle));
     t.send(k_enter);
     ASSERT_TRUE(see(t, "не удалось записать файл out.dat"));
     ASSERT_TRUE(pastpause(t));
@@ -213,7 +211,7 @@ TEST(AnalysisItem, ShopsWithoutProductsGiveNoProductMenuAndNoReport) {
     ASSERT_TRUE(see(t, "в магазинах нет ни одного товара"));
     ASSERT_TRUE(pastpause(t));
     ASSERT_TRUE(viewer(t, "файл не существует"));
-    EXPECT_EQ(t.output().find("выберите товар"), std::string::npos);
+    EXPECT_EQ(t.output().find(productmenutitle), std::string::npos);
     EXPECT_FALSE(t.exists("out.dat"));
     t.send(" ");
     ASSERT_TRUE(showsexactly(t, mainmenu(0)));

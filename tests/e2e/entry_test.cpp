@@ -13,40 +13,6 @@
 
 namespace {
 
-const std::string_view q_create = "файл не существует\n создать файл?";
-const std::string_view q_fill = "файл существует, хотите приступить к его заполнению?";
-const std::string_view q_shop = "ввести данные?";
-const std::string_view q_product = "ввести описание имеющегося продукта?";
-const std::string_view closing = "нажмите любую клафишу";
-
-// Says Yes to a shop and types its address.
-bool shop(ptyrun& t, std::string_view city, std::string_view street, std::string_view house) {
-    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
-           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
-}
-
-// Says Yes to a product and types its name, price and date.
-bool product(ptyrun& t, std::string_view name, std::string_view price, std::string_view day,
-             std::string_view month, std::string_view year) {
-    return answer(t, q_product, true) && typeline(t, "наименование ", name) &&
-           typeline(t, "цена ", price) && typeline(t, "день  ", day) &&
-           typeline(t, "месяц ", month) && typeline(t, "год  ", year);
-}
-
-// Answers No to the product question and then to the shop question, and leaves the
-// dialogue by its closing key.
-bool finish(ptyrun& t) {
-    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
-        return false;
-    t.send("x");
-    return true;
-}
-
-// Opens item 2 on an existing db.dat and says Yes to filling it.
-bool startfill(ptyrun& t) {
-    return choose(t, 2) && answer(t, q_fill, true);
-}
-
 // Past the shell's pause after item 2, runs item 1 and waits for its count of shops.
 bool analysed(ptyrun& t, int shops) {
     return pastpause(t, "x") && choose(t, 1) &&
@@ -231,7 +197,7 @@ TEST(EntryItem, AReplacedDbDatIsKeptInDbDatBak) {
         bool shop;         // one shop typed in
         std::string bak;   // db.dat.bak after ("" for none)
     };
-    const std::string shops = storage(twoshops), one = storage("\n0\nТверь\nМира\n7\n***");
+    const std::string shops = storage(twoshops), one = storage(mirashop);
     const tcase cases[] = {
         {"a shop typed in", shops, nullptr, true, true, shops},
         {"Yes, then No to every shop", shops, nullptr, true, false, shops},

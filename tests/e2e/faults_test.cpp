@@ -10,30 +10,25 @@
 #include <utility>
 #include <vector>
 
+#include "common/shops.h"
 #include "common/text.h"
+#include "e2e/screens.h"
 #include "e2e/scripted.h"
 
 namespace {
 
-// Key scripts. The menu starts on item 1 every time, so Up and Enter are the exit item; a
-// space answers each pause, Enter the yes/no questions' default Yes.
-const std::string down = "\x1b[B", right = "\x1b[C", leave = "\x1b[A\r ";
-// Item 1 on a good db.dat: item, the loader's pause, the first product, Yes to view, the pause.
-const std::string analyse = "\r \r\r " + leave;
-// Item 1 when nothing was loaded: item, the message's pause, Yes to view, the pause.
-const std::string unloaded = "\r \r " + leave;
+// Key scripts beside the shared ones. Item 1 when nothing was loaded: item, the message's
+// pause, Yes to view, the pause.
+const std::string unloaded = "\r \r " + s_leave;
 // Item 1 when db.dat is not even probed as readable: item, the pause.
-const std::string refused = "\r " + leave;
+const std::string refused = "\r " + s_leave;
 // Item 2 on an existing db.dat: one shop with one product, then No, No.
-const std::string fill = down + "\r\r\r" + "Тверь\nМира\n7\n" + "\r" +
-                         "хлеб\n25.5\n12\n05\n2005\n" + right + "\r" + right + "\r" + "  " + leave;
+const std::string fill = s_mirashop + "\rхлеб\n25.5\n12\n05\n2005\n" + s_endfill;
 
-const std::string olddb = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
+// db.dat before and after the fill; out.dat before item 1, and what item 1 writes for olddb.
+const std::string_view olddb = oneshop, newreport = oneshopbread;
 const std::string newdb = "\n0\nТверь\nМира\n7\nхлеб\n25.5\n12.05.2005\n***";
 const std::string oldreport = "старый отчёт \n";
-// What item 1 writes to out.dat for olddb.
-const std::string newreport = "Данные магазины имеют в наличии товар хлеб превышающий по цене "
-                              "среднюю 34 по магазинам на 10%: \n";
 
 // A run as the unprivileged user, with `f` injected.
 scriptopts unprivileged(fault f = {}) {
@@ -74,7 +69,7 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
          {"файл пуст"}},
         {"EIO reading out.dat in the viewer",
          {"read", "out.dat", 1, "EIO"},
-         analyse,
+         s_analyse,
          "не удалось прочитать файл out.dat",
          {"Внутренняя ошибка", "Данные магазины"}},
     };
@@ -117,11 +112,12 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
             c.make(d);
             struct stat before;
             ASSERT_EQ(stat(d.path("db.dat").c_str(), &before), 0);
-            scriptrun r = runscript(d, entry ? down + "\r " + leave : refused, unprivileged());
+            scriptrun r = runscript(d, entry ? std::string(k_down) + "\r " + s_leave : refused,
+                                    unprivileged());
             EXPECT_EQ(r.status, 0) << r.output;
             EXPECT_TRUE(has(r.output, says)) << r.output;
             EXPECT_FALSE(has(r.output, "не существу")) << r.output;
-            EXPECT_FALSE(has(r.output, "создать файл?")) << r.output;
+            EXPECT_FALSE(has(r.output, q_create)) << r.output;
             struct stat after;
             ASSERT_EQ(stat(d.path("db.dat").c_str(), &after), 0);
             EXPECT_EQ(after.st_ino, before.st_ino);
@@ -161,11 +157,11 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
         if (c.lockdir) {
             ASSERT_EQ(chmod(d.dir().c_str(), 0555), 0);
         }
-        scriptrun r = runscript(d, down + "\r\r " + leave, unprivileged(c.f));
+        scriptrun r = runscript(d, std::string(k_down) + "\r\r " + s_leave, unprivileged(c.f));
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(has(r.output, "создать файл?")) << r.output;
+        EXPECT_TRUE(has(r.output, q_create)) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
-        EXPECT_FALSE(has(r.output, "хотите приступить")) << r.output;
+        EXPECT_FALSE(has(r.output, q_fill)) << r.output;
         EXPECT_EQ(d.names(), c.files);
     }
 }
@@ -232,7 +228,7 @@ void sweepitem(const sweep& s, const char* call, long& total) {
 
 TEST_P(FaultSweep, FilesStayWholeAndNoTemporaryFileIsLeft) {
     const sweep items[] = {
-        {"item 1", analyse, ".dat"},
+        {"item 1", s_analyse, ".dat"},
         {"item 2", fill, "db.dat"},
     };
     long total = 0;

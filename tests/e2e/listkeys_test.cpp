@@ -147,7 +147,7 @@ TEST(ListKeys, FiftyProductsOnATwentyFiveRowTerminal) {
     }
     // Enter takes the marked product.
     t.send(k_enter);
-    ASSERT_TRUE(see(t, "вывести содержимое файла"));
+    ASSERT_TRUE(see(t, q_view));
     EXPECT_NE(t.readfile("out.dat").find(storage("товар товар02 ")), std::string::npos);
 }
 

@@ -2,139 +2,61 @@
 // (each stream apart) and in a pseudo-terminal (whose settings must stay as they were).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
+#include "e2e/launch.h"
 #include "e2e/pty.h"
 
 namespace {
 
 struct ran {
-    int status = -1; // exit status, or 128 + signal
+    int status = -1; // exit status, 128 + signal, or -1 when it had to be killed
     std::string out, err;
 };
 
-// Exit status of a waited child, 128 + N for a signal.
-int statusof(int ws) {
-    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-}
-
-// Waits for the child, killing it when it is still running after five seconds (a program
-// that went on to its menu would wait for keys for ever).
-int reap(pid_t pid) {
-    int ws = 0;
-    for (int k = 0; k < 500; ++k) {
-        if (waitpid(pid, &ws, WNOHANG) == pid)
-            return statusof(ws);
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &ws, 0);
-    return -1;
-}
-
-// The environment of a run: LC_ALL and, for a locale generated here, LOCPATH.
-void setlocaleenv(const std::string& locale) {
-    clearenv();
-    setenv("PATH", "/usr/bin:/bin", 1);
-    setenv("TERM", "xterm", 1);
-    setenv("LC_ALL", locale.c_str(), 1);
-    if (access((std::string(LOCALE_DIR) + "/" + locale).c_str(), F_OK) == 0)
-        setenv("LOCPATH", LOCALE_DIR, 1);
-}
-
-// Starts shopprice with `args` in the child; never returns.
-[[noreturn]] void execprog(const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>("shopprice")};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(SHOPPRICE_BIN, argv.data());
-    _exit(127);
-}
-
-// Runs shopprice with standard input from /dev/null and standard output and error on pipes
-// of their own (standard output on /dev/full when `full`).
+// Runs shopprice with `args` and no keys, standard output and error on pipes of their own
+// (standard output on /dev/full when `full`); a program that went on to its menu is killed
+// after five seconds.
 ran piped(const std::vector<std::string>& args, const std::string& locale, bool full = false) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
-        throw std::runtime_error("pipe");
-    pid_t pid = fork();
-    if (pid == 0) {
-        setlocaleenv(locale);
-        int in = open("/dev/null", O_RDONLY);
-        dup2(in, 0);
-        if (full)
-            dup2(open("/dev/full", O_WRONLY), 1);
-        else
-            dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {out[0], out[1], err[0], err[1]})
+    launchopts o;
+    o.args = args;
+    o.env = runenv(locale);
+    o.terminal = false;
+    o.in = input::keys;
+    o.ownerr = true;
+    if (full)
+        o.setup = [] {
+            int fd = open("/dev/full", O_WRONLY);
+            dup2(fd, 1);
             close(fd);
-        execprog(args);
-    }
-    close(out[1]);
-    close(err[1]);
+        };
+    child c(o);
     ran r;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* into[2] = {&r.out, &r.err};
-    int open_ = 2;
-    while (open_ > 0 && poll(fds, 2, 5000) > 0) {
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            ssize_t n = read(fds[k].fd, buf, sizeof buf);
-            if (n > 0) {
-                into[k]->append(buf, static_cast<std::size_t>(n));
-            } else {
-                close(fds[k].fd);
-                fds[k].fd = -1;
-                --open_;
-            }
-        }
-    }
-    r.status = reap(pid);
+    r.status = c.finish(5000);
+    r.out = c.output();
+    r.err = c.errors();
     return r;
 }
 
-// Runs shopprice with `args` on a pseudo-terminal; `before` and `after` are its settings
-// as the program found and left them.
-ran onpty(const std::vector<std::string>& args, termios& before, termios& after) {
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-        throw std::runtime_error("openpty");
-    tcgetattr(slave, &before);
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        for (int fd = 0; fd < 3; ++fd)
-            dup2(slave, fd);
-        close(master);
-        close(slave);
-        setlocaleenv("C.UTF-8");
-        execprog(args);
-    }
+// Runs shopprice with `args` on a pseudo-terminal of unknown size; `after` gets its settings
+// as the program left them.
+ran onpty(const std::vector<std::string>& args, termios& after) {
+    launchopts o;
+    o.args = args;
+    o.env = runenv();
+    o.rows = o.cols = 0;
+    child c(o);
     ran r;
-    r.status = reap(pid);
-    tcgetattr(slave, &after);
-    close(slave); // the master now reads what was written, then end of file or EIO
-    char buf[4096];
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
-        r.out.append(buf, static_cast<std::size_t>(n));
-    close(master);
+    r.status = c.finish(5000);
+    after = c.attrs();
+    r.out = c.output();
     return r;
 }
 
@@ -228,8 +150,9 @@ TEST(Options, AnUnwritableOutputIsAFailureSaidOnStandardError) {
 TEST(Options, LeaveTheTerminalAsItWasAndDrawNoScreen) {
     for (const char* opt : {"--help", "--version", "--bogus"}) {
         SCOPED_TRACE(opt);
-        termios before{}, after{};
-        ran r = onpty({opt}, before, after);
+        const termios before = freshattrs();
+        termios after{};
+        ran r = onpty({opt}, after);
         EXPECT_EQ(r.status, std::string(opt) == "--bogus" ? 2 : 0);
         EXPECT_NE(r.out, "");
         EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;

@@ -6,9 +6,13 @@
 #include <termios.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "e2e/launch.h"
 
 // What the program writes to clear the screen on the alternate screen, as in these runs (a
 // terminal, TERM=xterm).
@@ -27,7 +31,8 @@ struct ptyopts {
     std::string dir;              // run here instead of a fresh directory (kept afterwards)
     const char* term = "xterm";   // TERM of the program; nullptr leaves it unset
     std::vector<std::string> env; // more of the program's environment, as NAME=value
-    std::function<void()> setup = nullptr; // run in the child just before the program
+    std::function<void()> setup = nullptr; // see launchopts::setup
+    std::optional<unsigned> uid;           // see launchopts::uid; it owns the fresh directory
 };
 
 class ptyrun {
@@ -37,11 +42,10 @@ class ptyrun {
     ptyrun(const ptyrun&) = delete;
     ptyrun& operator=(const ptyrun&) = delete;
 
-    // Types bytes (to the terminal, or into the pipe with pipein), reading what the program
-    // shows meanwhile, so that input of any length cannot stall it.
-    void send(std::string_view bytes);
+    // Types bytes (to the terminal, or into the pipe with pipein); see child::send.
+    void send(std::string_view bytes) { prog_->send(bytes); }
     // Ends the input pipe (pipein only).
-    void closein();
+    void closein() { prog_->closein(); }
 
     // Waits until `text` (raw console bytes) appears in the output after the last mark; the
     // mark then moves behind it. False after `ms` milliseconds without it.
@@ -55,19 +59,18 @@ class ptyrun {
     // the terminal's "\r\n" turned back to "\n".
     std::string screen() const;
     // All output so far, raw.
-    const std::string& output() const { return out_; }
+    const std::string& output() const { return prog_->output(); }
     // Count of clear sequences seen so far.
     int clears() const;
 
-    // Waits for the program to end: its exit status, or 128 + signal when a signal ended it,
-    // or -1 when it is still running after `ms`.
-    int waitexit(int ms = 5000);
-    bool running();
-    void signal(int sig);
+    // Waits for the program to end; see child::waitexit.
+    int waitexit(int ms = 5000) { return prog_->waitexit(ms); }
+    bool running() { return prog_->running(); }
+    void signal(int sig) { prog_->signal(sig); }
 
     // The terminal's settings as the program left them (read through the terminal itself).
-    termios attrs() const;
-    void resize(int rows, int cols);
+    termios attrs() const { return prog_->attrs(); }
+    void resize(int rows, int cols) { prog_->resize(rows, cols); }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string readfile(const std::string& name) const; // "" when missing
@@ -77,30 +80,18 @@ class ptyrun {
     // The console encoding of the run's locale, as an iconv name ("UTF-8", "KOI8-R", ...).
     const std::string& charmap() const { return charmap_; }
     const std::string& dir() const { return dir_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return prog_->pid(); }
 
   private:
-    bool pump(int ms); // reads what is there within ms; false on timeout or EOF
     // Reads until `done` holds; false when it still does not after `ms` milliseconds.
     bool until(const std::function<bool()>& done, int ms);
     std::string dir_;
     std::string charmap_;
     bool owndir_ = false;
-    int master_ = -1;
-    int slave_ = -1;
-    int inpipe_ = -1;
-    pid_t pid_ = -1;
-    int status_ = -1;
-    bool done_ = false;
-    std::string out_;
+    std::optional<unsigned> owner_; // of the files the test writes
+    std::unique_ptr<child> prog_;
     std::size_t mark_ = 0;
 };
-
-// Runs shopprice in `dir` as a script does: `keys` its whole input, standard output and error
-// one pipe, LC_ALL=C.UTF-8 and TERM=`term`. Returns all it wrote; `status` gets its exit
-// status, or 128 + signal, or -1 when it had to be killed.
-std::string piperun(const std::string& dir, std::string_view keys, const char* term,
-                    int* status = nullptr);
 
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be
 // used by the program; returns its name, such as "ru_RU.CP1251".

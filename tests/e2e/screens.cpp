@@ -65,3 +65,26 @@ bool typeline(ptyrun& t, std::string_view prompt, std::string_view words) {
     t.send(console(t, words) + "\r");
     return true;
 }
+
+bool startfill(ptyrun& t) {
+    return choose(t, 2) && answer(t, q_fill, true);
+}
+
+bool shop(ptyrun& t, std::string_view city, std::string_view street, std::string_view house) {
+    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
+           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
+}
+
+bool product(ptyrun& t, std::string_view name, std::string_view price, std::string_view day,
+             std::string_view month, std::string_view year) {
+    return answer(t, q_product, true) && typeline(t, "наименование ", name) &&
+           typeline(t, "цена ", price) && typeline(t, "день  ", day) &&
+           typeline(t, "месяц ", month) && typeline(t, "год  ", year);
+}
+
+bool finish(ptyrun& t) {
+    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
+        return false;
+    t.send("x");
+    return true;
+}

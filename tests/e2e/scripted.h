@@ -1,12 +1,14 @@
-// A scripted run of the real shopprice, for the fault tests: all keys given at once as its
-// standard input (a file, so input ends after them), output collected, optionally with one
-// libc call made to fail (the preloaded fault library) and as an unprivileged user.
+// A scripted run of the real shopprice: all keys given at once as its standard input (a file,
+// so input ends after them), standard output and error collected from one pipe, optionally
+// with one libc call made to fail (the preloaded fault library) and as an unprivileged user.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "e2e/launch.h"
 
 // The call to fail, as the fault library takes it (FAULT_CALL, FAULT_PATH, FAULT_NTH,
 // FAULT_ERRNO); an empty call injects nothing. With `log` set every watched call is counted.
@@ -19,11 +21,10 @@ struct fault {
 
 struct scriptopts {
     fault f;
-    bool unprivileged = false; // as "nobody" when the tests run as root, else as ourselves
-    bool countcalls = false;   // log the watched calls; see scriptrun::calls
-    // Run in the child just before the program, with its standard streams in place: to close
-    // one, or put another file in its place.
-    std::function<void()> setup = nullptr;
+    bool unprivileged = false;             // as unprivuid()
+    bool countcalls = false;               // log the watched calls; see scriptrun::calls
+    std::function<void()> setup = nullptr; // see launchopts::setup
+    const char* term = "dumb";             // TERM of the program
 };
 
 // The environment variables that preload the fault library with `f` (and let a sanitized
@@ -59,8 +60,5 @@ inline bool has(const std::string& out, std::string_view text) {
     return out.find(text) != std::string::npos;
 }
 
-// Runs shopprice in `d` with `keys` as its whole input and LC_ALL=C.UTF-8.
+// Runs shopprice in `d` with `keys` as its whole input and LC_ALL=C.UTF-8; kills it after 20 s.
 scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o = {});
-
-// The uid the unprivileged runs use: nobody when we are root, else our own.
-unsigned unprivuid();

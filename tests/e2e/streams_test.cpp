@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shops.h"
 #include "common/text.h"
+#include "e2e/screens.h"
 #include "e2e/scripted.h"
 
 namespace {
 
 // Item 2 on an existing db.dat: one shop with no product, No to the next, the key after the
 // message and the pause after the item, then the exit item and its pause.
-const std::string fill = "\x1b[B\r\r\rТверь\nМира\n7\n\x1b[C\r\x1b[C\r  \x1b[A\r ";
-const std::string olddb = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
-const std::string newdb = "\n0\nТверь\nМира\n7\n***";
+const std::string fill = s_mirashop + s_endfill;
+const std::string olddb(oneshop), newdb(mirashop);
 constexpr std::string_view screenlost = "Не удалось вывести на экран";
 
 // The files the run leaves: db.dat, and db.dat.bak with the old shops once db.dat is new.
@@ -89,7 +90,8 @@ TEST(Streams, AScreenThatCannotBeWrittenEndsTheRunAndDbDatStaysWhole) {
 // leaves no temporary file, and db.dat is either as it was or, when the failure came after
 // it was written, wholly new.
 TEST(Streams, EveryFailedScreenWriteOfTheFillEndsTheRun) {
-    const fault screen{"write", "shopprice-script", 0, "EIO"};
+    // The screen is the run's output pipe; no file of the program is one.
+    const fault screen{"write", "pipe:", 0, "EIO"};
     long writes = 0;
     {
         scriptdir d;

@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/shops.h"
 #include "common/text.h"
+#include "e2e/screens.h"
 #include "e2e/scripted.h"
 
 namespace {
 
-const std::string db = "\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***";
-const std::string report = "Данные магазины имеют в наличии товар хлеб превышающий по цене "
-                           "среднюю 34 по магазинам на 10%: \n";
-// Item 1: the loader's pause, the first product, Yes to view, the pause; then the exit item.
-const std::string analyse = "\r \r\r \x1b[A\r ";
-// The same when out.dat cannot be written: its message has a pause of its own.
-const std::string unwritten = "\r \r \r \x1b[A\r ";
+// Item 1 (see s_analyse) when out.dat cannot be written: its message has a pause of its own.
+const std::string unwritten = "\r \r \r " + s_leave;
 
 struct node {
     mode_t type;
@@ -59,7 +56,7 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         if (c.needsroot && geteuid() != 0)
             continue;
         scriptdir d;
-        d.write("db.dat", storage(db));
+        d.write("db.dat", storage(oneshop));
         std::string at = d.path(c.vialink ? "node" : "out.dat");
         ASSERT_TRUE(c.make(at));
         if (c.vialink) {
@@ -88,14 +85,14 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
 
 TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {
     scriptdir d;
-    d.write("db.dat", storage(db));
+    d.write("db.dat", storage(oneshop));
     ASSERT_EQ(symlink("report.txt", d.path("out.dat").c_str()), 0);
-    scriptrun r = runscript(d, analyse);
+    scriptrun r = runscript(d, s_analyse);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("не удалось"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" Данные магазины имеют"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
-    EXPECT_EQ(d.read("report.txt"), storage(report));
+    EXPECT_EQ(d.read("report.txt"), storage(oneshopbread));
     EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
 }
 
@@ -105,7 +102,7 @@ TEST(Targets, ADanglingDbDatLinkIsCreatedThroughByTheDataEntry) {
     // Item 2, Yes to create, Yes to fill, No to a shop; the closing key and the pause.
     scriptrun r = runscript(d, "\x1b[B\r\r\r\x1b[C\r  \x1b[A\r ");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("создать файл?"), std::string::npos) << r.output;
+    EXPECT_TRUE(has(r.output, q_create)) << r.output;
     EXPECT_NE(r.output.find("все данные введены"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("db.dat")).type, mode_t(S_IFLNK));
     EXPECT_EQ(nodeat(d.path("shops.dat")).type, mode_t(S_IFREG));

@@ -1,7 +1,6 @@
 // The program and the terminal: modes, typed-ahead keys, end of input, signals, redraws and
 // the console encodings, driven through a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,22 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/shops.h"
 #include "e2e/screens.h"
 #include "e2e/scripted.h"
 
 namespace {
-
-// The settings of a terminal no program has touched yet.
-termios fresh() {
-    int m = -1, s = -1;
-    termios t{};
-    if (openpty(&m, &s, nullptr, nullptr, nullptr) == 0) {
-        tcgetattr(s, &t);
-        close(m);
-        close(s);
-    }
-    return t;
-}
 
 // Several keys as one string.
 std::string keys(std::initializer_list<std::string_view> ks) {
@@ -123,7 +111,7 @@ TEST(Terminal, KeysFromAPipeWorkLikeKeysFromTheTerminal) {
 }
 
 TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
-    const termios before = fresh();
+    const termios before = freshattrs();
     struct {
         const char* typed; // a control key, or "" to send the signal from outside
         int sig;
@@ -192,17 +180,12 @@ TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
 TEST(Terminal, WordsTypedBeforeTheirPromptAreEditedAsTheTerminalWould) {
     ptyrun t;
     ASSERT_TRUE(choose(t, 2));
-    ASSERT_TRUE(answer(t, "файл не существует\n создать файл?", true));
-    ASSERT_TRUE(answer(t, "файл существует, хотите приступить к его заполнению?", true));
-    ASSERT_TRUE(showsexactly(t, yesno("ввести данные?", true)));
+    ASSERT_TRUE(answer(t, q_create, true) && answer(t, q_fill, true));
+    ASSERT_TRUE(showsexactly(t, yesno(q_shop, true)));
     // Typed all at once with the Enter for the question, so these bytes reach the program
     // in key mode, before the terminal's own line editing is on.
     t.send("\rТверб\x7fь\rСадд\bовая\r1\r");
-    ASSERT_TRUE(answer(t, "ввести описание имеющегося продукта?", false));
-    ASSERT_TRUE(answer(t, "ввести данные?", false));
-    ASSERT_TRUE(see(t, "клафишу"));
-    t.send("x");
-    ASSERT_TRUE(see(t, pausetext));
+    ASSERT_TRUE(finish(t) && see(t, pausetext));
     EXPECT_EQ(t.readfile("db.dat"), storage("\n0\nТверь\nСадовая\n1\n***"));
 }
 
@@ -230,20 +213,15 @@ TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
     }
 }
 
-// The questions of item 2 on an existing db.dat.
-constexpr std::string_view q_fill = "файл существует, хотите приступить к его заполнению?",
-                           q_shop = "ввести данные?";
-
 TEST(Terminal, EveryEndingSignalRestoresTheTerminalAndDropsTheTemporaryFile) {
-    const termios before = fresh();
+    const termios before = freshattrs();
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
                     SIGXCPU}) {
         SCOPED_TRACE(strsignal(sig));
         ptyrun t;
         t.writefile("db.dat", "old");
         // Filling has begun: the temporary db.dat stands beside the old one.
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) &&
-                    showsexactly(t, yesno(q_shop, true)));
+        ASSERT_TRUE(startfill(t) && showsexactly(t, yesno(q_shop, true)));
         ASSERT_EQ(t.listdir().size(), 2u);
         t.signal(sig);
         EXPECT_EQ(t.waitexit(), 128 + sig);
@@ -277,20 +255,16 @@ TEST(Terminal, AFileSizeLimitIsAFailedWriteOfTheFile) {
     const tcase cases[] = {
         {"item 1 writing out.dat",
          [](ptyrun& t) {
-             if (!choose(t, 1) || !pastpause(t) || !see(t, "выберите товар"))
+             if (!choose(t, 1) || !pastpause(t) || !see(t, productmenutitle))
                  return false;
              t.send(k_enter);
              return see(t, "не удалось записать файл out.dat") && pastpause(t) &&
-                    answer(t, "вывести содержимое файла с результатами поиска?", false) &&
-                    pastpause(t);
+                    answer(t, q_view, false) && pastpause(t);
          }},
         {"item 2 writing db.dat",
          [](ptyrun& t) {
              // The writes are gathered, so the failure shows when the dialogue closes.
-             if (!choose(t, 2) || !answer(t, q_fill, true) || !answer(t, q_shop, true) ||
-                 !typeline(t, "город ", "Тверь") || !typeline(t, "улица ", "Мира") ||
-                 !typeline(t, "номер дома ", "1") ||
-                 !answer(t, "ввести описание имеющегося продукта?", false) ||
+             if (!startfill(t) || !shop(t, "Тверь", "Мира", "1") || !answer(t, q_product, false) ||
                  !answer(t, q_shop, false) ||
                  !see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"))
                  return false;
@@ -298,7 +272,7 @@ TEST(Terminal, AFileSizeLimitIsAFailedWriteOfTheFile) {
              return pastpause(t);
          }},
     };
-    const std::string db = storage("\n0\nТверь\nЛесная\n3\nхлеб\n34\n14.05.2005\n***");
+    const std::string db = storage(oneshop);
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
         ptyopts o;

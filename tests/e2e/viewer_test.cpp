@@ -1,17 +1,14 @@
 // The report viewer on terminals of several widths, and on a pipe.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
-
-constexpr std::string_view question = "вывести содержимое файла с результатами поиска?";
 
 // A report of three shops and one word wider than a 40-column line.
 std::string report() {
@@ -36,7 +33,7 @@ bool toviewer(ptyrun& t) {
     t.writefile("db.dat", "");
     t.writefile("out.dat", storage(report()));
     return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-           answer(t, question, true) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
+           answer(t, q_view, true) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
 TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
@@ -47,7 +44,7 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
         ptyrun t(o);
         ASSERT_TRUE(toviewer(t));
         std::string screen = t.screen();
-        std::string head = std::string(question) + "\n << Yes >>    no   \n";
+        std::string head = yesno(q_view, true);
         std::string tail = "\n\n\n" + std::string(pausetext);
         ASSERT_TRUE(screen.starts_with(head) && screen.ends_with(tail)) << screen;
         std::vector<std::string> lines =
@@ -74,16 +71,15 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
 }
 
 TEST(Viewer, OnAPipeOneRunAsBefore) {
-    std::string dir = scratchdir("shopprice-viewer");
-    std::ofstream(dir + "/db.dat", std::ios::binary);
-    std::ofstream(dir + "/out.dat", std::ios::binary) << storage(report());
+    scriptdir d;
+    d.write("db.dat", "");
+    d.write("out.dat", storage(report()));
     // Item 1, the pause, Yes to the viewer, the pause, the exit item and its pause.
-    int status = -1;
-    std::string out = piperun(dir, "\r \r \x1b[A\r ", "xterm", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find(run(report()) + "\n\n\n" + std::string(pausetext)), std::string::npos)
-        << out;
-    removetree(dir);
+    scriptopts o;
+    o.term = "xterm";
+    scriptrun r = runscript(d, "\r \r \x1b[A\r ", o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.output, run(report()) + "\n\n\n" + std::string(pausetext))) << r.output;
 }
 
 } // namespace

@@ -7,29 +7,24 @@
 #include <vector>
 
 #include "common/text.h"
-#include "e2e/pty.h"
 #include "e2e/screens.h"
 
 namespace {
 
-const std::string_view q_product = "ввести описание имеющегося продукта?";
-const std::string_view q_shop = "ввести данные?";
-
 // Item 1 on the db.dat at hand, through the size report's pause to the product menu.
 bool productmenu(ptyrun& t) {
-    return choose(t, 1) && pastpause(t) && see(t, "выберите товар");
+    return choose(t, 1) && pastpause(t) && see(t, productmenutitle);
 }
 
 // The report's question answered Yes, then the viewer's pause.
 bool viewreport(ptyrun& t) {
-    return answer(t, "вывести содержимое файла с результатами поиска?", true) && pastpause(t);
+    return answer(t, q_view, true) && pastpause(t);
 }
 
 TEST(TypedPrice, ANegativePriceIsRefusedAndAskedAgain) {
     ptyrun t;
     ASSERT_TRUE(choose(t, 2));
-    ASSERT_TRUE(answer(t, "файл не существует\n создать файл?", true));
-    ASSERT_TRUE(answer(t, "файл существует, хотите приступить к его заполнению?", true));
+    ASSERT_TRUE(answer(t, q_create, true) && answer(t, q_fill, true));
     ASSERT_TRUE(answer(t, q_shop, true));
     ASSERT_TRUE(typeline(t, "город ", "Тверь Мира 7"));
     ASSERT_TRUE(answer(t, q_product, true));
@@ -40,10 +35,7 @@ TEST(TypedPrice, ANegativePriceIsRefusedAndAskedAgain) {
     }
     ASSERT_TRUE(typeline(t, "цена ", "0"));
     ASSERT_TRUE(typeline(t, "день  ", "12 05 2005"));
-    ASSERT_TRUE(answer(t, q_product, false));
-    ASSERT_TRUE(answer(t, q_shop, false));
-    ASSERT_TRUE(see(t, "нажмите любую клафишу"));
-    t.send("x");
+    ASSERT_TRUE(finish(t));
     EXPECT_EQ(t.readfile("db.dat"), storage("\n0\nТверь\nМира\n7\nхлеб\n0\n12.05.2005\n***"));
 }
 

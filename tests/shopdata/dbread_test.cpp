@@ -244,7 +244,7 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         {"x*** ***x **** ** *", 0},
     };
     for (const kase& k : cases)
-        EXPECT_EQ(dbshops(k.bytes), k.shops) << '"' << k.bytes << '"';
+        EXPECT_EQ(dbmaxshops(k.bytes), k.shops) << '"' << k.bytes << '"';
 }
 
 // The reader tells which bytes it is done with, so that the loader can give them back: they
@@ -321,12 +321,12 @@ const numcase shopnos[] = {
 void checknumbers() {
     for (const numcase& k : prices) {
         double v = -99;
-        EXPECT_EQ(isprice(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(parseprice(k.word, v), k.ok) << k.word;
         EXPECT_EQ(v, k.ok ? k.value : -99) << k.word; // untouched when refused
     }
     for (const numcase& k : shopnos) {
         std::int32_t v = -99;
-        EXPECT_EQ(isshopno(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(parseshopno(k.word, v), k.ok) << k.word;
         EXPECT_EQ(v, k.ok ? k.value : -99) << k.word;
     }
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/savefile.h"
 #include "console/slist.h"
+#include "files/savefile.h"
 #include "text/codepage.h"
 
 std::string fmtg(double v) {
@@ -34,8 +34,12 @@ std::string menutext(const offerlist& offers) {
     return text;
 }
 
-// The two lines written for one product entry above the threshold.
-static std::string shopblock(const shop& s, double price, double excess) {
+namespace {
+
+// The two lines written for one product entry above the threshold. Their words and spaces,
+// the two spaces of "по  магазинам" and the space before each line end included, are what
+// readers of out.dat match: kept byte for byte.
+std::string entrylines(const shop& s, double price, double excess) {
     std::string b;
     b += "номер магазина "_w;
     b += std::to_string(s.number);
@@ -59,7 +63,7 @@ static std::string shopblock(const shop& s, double price, double excess) {
 // is kept whenever it is finite, so ordinary prices give the same bits as ever; only a sum
 // that overflows is done again on the prices scaled down by a power of two at least their
 // largest magnitude, which is exact and brings every term to at most 1.
-static double averageof(std::string_view name, const offerlist& offers) {
+double averageof(std::string_view name, const offerlist& offers) {
     std::int32_t matches = 0;
     double sum = 0;
     double largest = 0;
@@ -81,6 +85,8 @@ static double averageof(std::string_view name, const offerlist& offers) {
     // largest double.
     return std::clamp(std::ldexp(scaled / matches, exp), -largest, largest);
 }
+
+} // namespace
 
 std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop) {
     double average = averageof(name, offers);
@@ -105,7 +111,7 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
             const product& p = work.items[static_cast<std::size_t>(j)];
             if (fieldtext(p.name) == name && p.price > threshold) {
                 double excess = p.price - average;
-                text += shopblock(work, p.price, excess);
+                text += entrylines(work, p.price, excess);
             }
         }
         sshop.pop();

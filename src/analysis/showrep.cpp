@@ -2,13 +2,11 @@
 // into lines at the terminal's width.
 #include "analysis/showrep.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "console/console.h"
-#include "console/find.h"
-#include "console/mappedfile.h"
+#include "console/screen.h"
 #include "console/sshowq.h"
+#include "files/find.h"
+#include "files/readfile.h"
 #include "text/codepage.h"
 #include "text/words.h"
 
@@ -65,5 +63,5 @@ void showrep() {
         return;
     }
     // The yes/no prompt above ends with its line, so the text starts in the first column.
-    cyrout(showtext(bytes, outcols()));
+    cyrout(showtext(bytes, screencols()));
 }

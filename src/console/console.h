@@ -1,7 +1,9 @@
 // The console operations every screen uses; only this folder talks to the terminal.
 //
-// They live in three files: the terminal itself (terminal.cpp), one buffered output stream
-// (output.cpp), key and word reads with the pause (input.cpp).
+// They live in three files: the run's start and end (run.cpp), one buffered output stream
+// (output.cpp), key and word reads with the pause (input.cpp). What they ask of the system
+// stands behind terminal.h and screen.h, in the platform's files (terminal_posix.cpp,
+// screen_posix.cpp).
 #pragma once
 
 #include <string>
@@ -9,40 +11,26 @@
 
 #include "text/codepage.h"
 
-// ---- the terminal (terminal.cpp) ----
-
-// Puts /dev/null in the place of a standard descriptor (0, 1, 2) found closed, so that no file
-// the program opens takes its number; reads or writes on it fail as on the closed one. Call
-// first of all.
-void guardfds();
+// ---- the run (run.cpp) ----
 
 // Sets up the console for the whole run: the console encoding from the locale's codeset
-// (LC_CTYPE only), key mode on a terminal, and the signal handlers. Call once, first.
+// (LC_CTYPE only), the alternate screen where standard output has one, key mode on a
+// terminal, and the signal handlers. Call once, first (after guardfds, terminal.h).
 void coninit();
-
-// The console encoding chosen by coninit.
-coding concoding();
-
-// The terminal's height in lines, or 0 when it is not known.
-int conrows();
-
-// The terminal's width in columns, or 0 when it is not known.
-int concols();
-
-// The width of the terminal standard output writes to, or 0 when standard output is no
-// terminal or its width is not known: text the program breaks at it reaches that terminal.
-int outcols();
 
 // Sends what was written and leaves the alternate screen for good, so that what is written
 // after it (a message meant to outlive the run) stays on the user's screen.
 void conleave();
 
 // Ends the console's part of a run cut short: sends what was written, leaves the alternate
-// screen, puts the terminal back, removes an unfinished temporary file, then writes the
+// screen, puts the terminal back, removes the unfinished temporary files, then writes the
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
 
 // ---- output (output.cpp) ----
+
+// The console encoding chosen by coninit.
+coding concoding();
 
 // Writes a storage-code-page text, converted to the console encoding. Any length.
 void cyrout(std::string_view storage);
@@ -64,7 +52,7 @@ void flushout();
 
 // The same for the ways out, which must not throw: false when the screen could not be
 // written, now or earlier. Once it failed nothing more is sent.
-bool sendout();
+bool flushonexit();
 
 // ---- input (input.cpp) ----
 

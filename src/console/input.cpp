@@ -1,11 +1,5 @@
 // Key and word reads: the waits, the bytes held between reads, the pause, the end of input.
 
-#include <poll.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/lineinput.h"
@@ -26,50 +20,23 @@ struct inputstate {
 
 inputstate is;
 
-// How a wait for input ended.
-enum class waited {
-    input,   // bytes arrived, or input ended (is.ateof then says which)
-    timeout, // the time given ran out
-    redraw,  // the screen must be drawn again
-};
-
 // Waits up to `ms` (negative: no limit) for input and appends what arrives to is.in. A resize
-// asks for a redraw only when `winch`. Sets is.ateof at end of input or on a read error.
+// asks for a redraw only when `winch`. Sets is.ateof at end of input or on a read error, and
+// then tells of input: the bytes in is.in are all there will be.
 waited readmore(int ms, bool winch) {
     if (is.ateof)
         return waited::input;
-    for (;;) {
-        if (takeredraw(winch))
-            return waited::redraw;
-        pollfd pf{STDIN_FILENO, POLLIN, 0};
-        timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-        int r = ppoll(&pf, 1, ms < 0 ? nullptr : &ts, &waitmask());
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            is.ateof = true;
-            return waited::input;
-        }
-        if (r == 0)
-            return waited::timeout;
-        char buf[4096];
-        ssize_t n = waitread(STDIN_FILENO, buf, sizeof buf, winch);
-        if (n > 0) {
-            is.in.append(buf, static_cast<std::size_t>(n));
-            return waited::input;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-            continue;
-        is.ateof = true;
-        return waited::input;
-    }
+    waited r = termwait(is.in, ms, winch);
+    if (r != waited::ended)
+        return r;
+    is.ateof = true;
+    return waited::input;
 }
 
 // Moves whatever the terminal already holds into is.in without waiting.
 void drain() {
     while (!is.ateof) {
-        pollfd pf{STDIN_FILENO, POLLIN, 0};
-        if (poll(&pf, 1, 0) <= 0)
+        if (!termready())
             return;
         if (readmore(0, false) != waited::input)
             return;
@@ -78,7 +45,7 @@ void drain() {
 
 // Decodes the key at the head of is.in, waiting a moment for the rest of a sequence. False
 // when no whole key is there yet, or a redraw came first (`wake` is then set).
-bool decodekey(keycode& k, bool& wake) {
+bool decodekey(decodedkey& k, bool& wake) {
     k = keydecode(is.in, concoding(), is.ateof, is.cut);
     if (k.used == 0) {
         waited r = readmore(settlems, true);
@@ -155,7 +122,7 @@ int getkey(bool wakeup) {
     for (;;) {
         bool wake = false;
         if (!is.in.empty()) {
-            keycode k;
+            decodedkey k;
             if (decodekey(k, wake)) {
                 is.in.erase(0, static_cast<std::size_t>(k.used));
                 is.cut = k.rest;

@@ -35,16 +35,16 @@ constexpr keyseq keytable[] = {
     {"\x1b[[E", key_fprefix, 63},
 };
 
-keycode one(std::size_t used, int code) {
-    keycode k;
+decodedkey one(std::size_t used, int code) {
+    decodedkey k;
     k.used = static_cast<int>(used);
     k.count = 1;
     k.codes[0] = code;
     return k;
 }
 
-keycode need() {
-    return keycode{};
+decodedkey need() {
+    return decodedkey{};
 }
 
 const keyseq* lookup(std::string_view seq) {
@@ -54,12 +54,12 @@ const keyseq* lookup(std::string_view seq) {
     return nullptr;
 }
 
-keycode fromseq(std::string_view seq) {
+decodedkey fromseq(std::string_view seq) {
     // A key with Shift, Ctrl or Alt held ("ESC [ 1 ; 5 A") is one of the other sequences.
     const keyseq* k = lookup(seq);
     if (!k)
         return one(seq.size(), key_fprefix);
-    keycode r;
+    decodedkey r;
     r.used = static_cast<int>(seq.size());
     r.count = 2;
     r.codes[0] = k->first;
@@ -68,7 +68,7 @@ keycode fromseq(std::string_view seq) {
 }
 
 // One character of several bytes in UTF-8: its Windows-1251 byte, or '?'.
-keycode utf8key(std::string_view in, bool settled) {
+decodedkey utf8key(std::string_view in, bool settled) {
     std::size_t len = static_cast<std::size_t>(utf8len(static_cast<unsigned char>(in[0])));
     if (len == 0)
         return one(1, '?');
@@ -89,7 +89,7 @@ keycode utf8key(std::string_view in, bool settled) {
 constexpr std::size_t seqmax = 64;
 
 // The end of a sequence that `known` allows to be a key of the table.
-keycode ended(std::string_view seq, bool known) {
+decodedkey ended(std::string_view seq, bool known) {
     return known ? fromseq(seq) : one(seq.size(), key_fprefix);
 }
 
@@ -97,7 +97,7 @@ keycode ended(std::string_view seq, bool known) {
 // key (Alt held, ESC itself included). Every byte of a sequence is consumed with it. With
 // `from` set, `in` goes on with a sequence cut at seqmax in that part of it. One pass over at
 // most seqmax bytes, whatever the input.
-keycode escape(std::string_view in, seqpart from, coding c, bool settled) {
+decodedkey escape(std::string_view in, seqpart from, coding c, bool settled) {
     bool fresh = from == seqpart::none;
     seqpart st = fresh ? seqpart::esc : from;
     bool known = fresh;         // one ESC and what follows: maybe a key of the table
@@ -120,7 +120,7 @@ keycode escape(std::string_view in, seqpart from, coding c, bool settled) {
                 continue;
             }
             if (c == coding::utf8 && b >= 0x80) {
-                keycode inner = utf8key(in.substr(i), settled);
+                decodedkey inner = utf8key(in.substr(i), settled);
                 return inner.used == 0 ? need()
                                        : one(i + static_cast<std::size_t>(inner.used), key_fprefix);
             }
@@ -139,14 +139,14 @@ keycode escape(std::string_view in, seqpart from, coding c, bool settled) {
         // sequence goes on, nothing of it may be left here: the byte starts a key afresh.
         return i > 0 ? one(i, key_fprefix) : keydecode(in, c, settled);
     }
-    keycode k = one(seqmax, key_fprefix);
+    decodedkey k = one(seqmax, key_fprefix);
     k.rest = st;
     return k;
 }
 
 } // namespace
 
-keycode keydecode(std::string_view in, coding c, bool settled, seqpart from) {
+decodedkey keydecode(std::string_view in, coding c, bool settled, seqpart from) {
     unsigned char b = static_cast<unsigned char>(in[0]);
     if (b == 0x1b || from != seqpart::none)
         return escape(in, from, c, settled);
@@ -156,8 +156,6 @@ keycode keydecode(std::string_view in, coding c, bool settled, seqpart from) {
         return one(1, b);
     if (c == coding::utf8)
         return utf8key(in, settled);
-    if (c == coding::cp1251)
-        return one(1, cp1251_upper[b - 0x80] == 0 ? '?' : b);
     // A letter of a single-byte console gives its Windows-1251 byte, as in UTF-8.
     std::string storage;
     bool ok = fromcon(in.substr(0, 1), c, storage);

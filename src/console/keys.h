@@ -24,7 +24,7 @@ enum class seqpart { none, esc, params, linuxkey };
 // One decoded key: `used` bytes of the input make it, and it gives `count` codes (1 or 2).
 // `used` == 0 means the bytes so far are the start of a longer key and more are needed.
 // `rest` says where the next key read goes on when the key is the piece of a cut sequence.
-struct keycode {
+struct decodedkey {
     int used = 0;
     int count = 0;
     int codes[2] = {0, 0};
@@ -38,4 +38,4 @@ struct keycode {
 // one key whose code is its Windows-1251 byte ('?' when it has none). A sequence that runs
 // past a bounded length gives one code 0 for each piece of that length; `from` is then the
 // `rest` of the piece before, and the bytes that still belong to it give codes 0 as well.
-keycode keydecode(std::string_view in, coding c, bool settled, seqpart from = seqpart::none);
+decodedkey keydecode(std::string_view in, coding c, bool settled, seqpart from = seqpart::none);

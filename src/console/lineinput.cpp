@@ -55,7 +55,7 @@ std::string edited(std::string_view bytes, const lineedit& e) {
 std::string printable(std::string_view bytes) {
     std::string r;
     for (char ch : bytes)
-        if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F)
+        if (!iscontrol(ch))
             r += ch;
     return r;
 }

@@ -1,44 +1,95 @@
-// The output buffer, sent in one write, and the copy of the screen that a redraw writes again.
+// The output buffer, sent in one write, the copy of the screen that a redraw writes again, and
+// the switches of the alternate screen.
+//
+// Terminal sequences this program writes (nothing else is ever sent besides text):
+//   ESC [ H     cursor to the top left corner
+//   ESC [ 2 J   erase the whole screen
+//   ESC [ 3 J   erase the scroll-back, so an earlier screen cannot be scrolled back into view
+// The three together, in this order, are the clear sequence (clearallseq below); on the
+// alternate screen the first two alone (clearscreenseq), as the scroll-back there is the user's.
+//   ESC [ ? 1049 h   to the alternate screen, in the write of the first frame and of the
+//                    first after a continue
+//   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
+//                    and before a stop
+// The alternate screen is used when standard output is a terminal and TERM names one that is
+// not "dumb".
+//
+// Sequences it reads are decoded in keys.cpp: ESC [ and ESC O sequences for the arrows, Home,
+// End, PgUp, PgDn, Insert, Delete, F1..F10, and the Linux console's ESC [ [ A..E.
 
 #include "console/output.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal.h"
+#include "console/screen.h"
+#include "files/tempfile.h"
 
 namespace {
 
+// The clear sequence: cursor to the top left corner, erase the screen, erase the scroll-back
+// so that an earlier screen cannot be scrolled back into view.
+constexpr std::string_view clearallseq = "\x1b[H\x1b[2J\x1b[3J";
+
+// The clear sequence on the alternate screen: the scroll-back there is the user's own, and
+// stays.
+constexpr std::string_view clearscreenseq = "\x1b[H\x1b[2J";
+
+// The switches to the terminal's alternate screen and back to its normal one.
+constexpr std::string_view altonseq = "\x1b[?1049h";
+constexpr std::string_view altoffseq = "\x1b[?1049l";
+
 struct outstate {
-    std::string out;   // written, not yet sent
-    std::string shown; // everything written since the last clear, for redraws
-    bool lost = false; // a write to the screen failed: nothing more is sent
+    std::string out;           // written, not yet sent
+    std::string shown;         // everything written since the last clear, for redraws
+    bool lost = false;         // a write to the screen failed: nothing more is sent
+    coding enc = coding::utf8; // the console encoding
+    bool alt = false;          // the run uses the alternate screen
+    bool altdone = false;      // switched back for good: never again
 };
 
 outstate os;
 
+// The alternate screen is on: a way out switches back. Touched by signal handlers.
+volatile std::sig_atomic_t alton = 0;
+
+// The clear sequence of this run.
+std::string_view clearnow() {
+    return os.alt ? clearscreenseq : clearallseq;
+}
+
+// True when the output about to be sent must switch to the alternate screen first (the first
+// frame, and the first after a continue); from then on it counts as switched.
+bool altenter() {
+    if (!os.alt || os.altdone || alton)
+        return false;
+    alton = 1; // before the write: a signal during it must switch back
+    return true;
+}
+
 } // namespace
 
-bool writeall(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd pf{fd, POLLOUT, 0};
-            poll(&pf, 1, -1);
-            continue;
-        }
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
+void outsetup(coding enc, bool alt) {
+    os.enc = enc;
+    os.alt = alt;
+}
+
+coding concoding() {
+    return os.enc;
+}
+
+void altoffnow() {
+    if (!alton)
+        return;
+    alton = 0;
+    screenputnow(altoffseq);
+}
+
+void altleave() {
+    holdending hold; // a signal in between would switch back a second time
+    os.altdone = true;
+    altoffnow();
 }
 
 void redraw() {
@@ -52,7 +103,7 @@ void echoed(std::string_view text) {
 }
 
 void cyrout(std::string_view storage) {
-    std::string c = tocon(storage, concoding());
+    std::string c = tocon(storage, os.enc);
     os.out += c;
     os.shown += c;
 }
@@ -67,17 +118,17 @@ void clrscr() {
     os.shown.clear();
 }
 
-bool sendout() {
+bool flushonexit() {
     if (!os.lost && !os.out.empty()) {
         if (altenter())
             os.out.insert(0, altonseq);
-        os.lost = !writeall(STDOUT_FILENO, os.out.data(), os.out.size());
+        os.lost = !screenput(os.out);
     }
     os.out.clear();
     return !os.lost;
 }
 
 void flushout() {
-    if (!sendout())
+    if (!flushonexit())
         throw outputfailed{};
 }

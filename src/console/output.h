@@ -1,12 +1,14 @@
-// The output buffer and the copy of the screen, as the key and word reads use them.
+// The output stream as the console's own files use it: its setting up, the redraw, and the
+// alternate screen, whose state lives here, where its switches are written.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
-// Writes all `n` bytes to `fd`, waiting out interruptions and a full terminal; false when the
-// write failed for good.
-bool writeall(int fd, const char* p, std::size_t n);
+#include "text/codepage.h"
+
+// Sets up the output for the run: the console encoding that texts are converted to, and
+// whether the run uses the alternate screen. Called once by coninit, before anything is written.
+void outsetup(coding enc, bool alt);
 
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.
@@ -15,3 +17,12 @@ void redraw();
 // Adds to the copy of the screen what the terminal echoed by itself (a line typed in line
 // mode), so that a redraw shows it too.
 void echoed(std::string_view text);
+
+// Switches back to the normal screen, if the alternate one is on, for good: what is written
+// after it stays on the user's screen. For every way out.
+void altleave();
+
+// Switches back to the normal screen now, if the alternate one is on, in one write and without
+// waiting: the signal handlers' way back, before the program ends or stops. The next output
+// switches in again unless altleave was called.
+void altoffnow();

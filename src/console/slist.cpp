@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/terminal.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::vector<sitem> itemsof(std::string_view items) {
 
 // The screen rows a text takes: one per line end and, when the width is known, one more each
 // time a line runs past it (tabs every 8 columns, one column a character).
-int lines(std::string_view text, int cols) {
+int rowsof(std::string_view text, int cols) {
     int rows = 0;
     int col = 0;
     auto endline = [&] { rows += cols > 0 && col > cols ? (col + cols - 1) / cols : 1; };
@@ -128,13 +129,13 @@ window windowof(std::string_view title, const std::vector<sitem>& list, int curr
     // Rows the screen needs besides the items: the title, the empty line, the help block.
     std::string helpline(" ");
     helpline += mark.help;
-    int fixed = lines(title, cols) + 1 + (mark.hashelp ? 2 + lines(helpline, cols) : 0);
+    int fixed = rowsof(title, cols) + 1 + (mark.hashelp ? 2 + rowsof(helpline, cols) : 0);
     // The rows of each item's line, which a long label on a narrow terminal wraps.
     std::vector<int> tall(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::string line;
         putitem(line, list[static_cast<std::size_t>(i)], i == current);
-        tall[static_cast<std::size_t>(i)] = lines(std::string_view(line).substr(1), cols);
+        tall[static_cast<std::size_t>(i)] = rowsof(std::string_view(line).substr(1), cols);
     }
     int total = std::accumulate(tall.begin(), tall.end(), 0);
     if (rows > 0 && fixed + total > rows)
@@ -212,7 +213,7 @@ int slist(std::string_view title, std::string_view items) {
     int current = 0;
     bool prefixed = false; // the last code was the first of a two-code key
     for (;;) {
-        int rows = conrows(), cols = concols();
+        int rows = winrows(), cols = wincols();
         clrscr();
         cyrout(slistscreen(title, items, current, rows, cols));
         int key = getkey(true);

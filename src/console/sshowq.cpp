@@ -4,10 +4,15 @@
 #include "console/console.h"
 #include "console/keys.h"
 
-std::string_view sshowqline(int answer) {
-    // "Yes" and "no" keep their columns; only the marks move.
+namespace {
+
+// The answer line for `answer` (1 Yes, 0 No). "Yes" and "no" keep their columns; only the
+// marks move. Kept byte for byte, the "\n\r" of the No line included: scripts match it.
+std::string_view answerline(int answer) {
     return answer != 0 ? " << Yes >>    no   \n" : "    Yes    << no >>\n\r";
 }
+
+} // namespace
 
 int sshowq(std::string_view question) {
     int answer = 1;
@@ -15,7 +20,7 @@ int sshowq(std::string_view question) {
         clrscr();
         cyrout(question);
         rawout("\n");
-        rawout(sshowqline(answer));
+        rawout(answerline(answer));
         int key = getkey(true);
         if (key == key_enter)
             return answer;

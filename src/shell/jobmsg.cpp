@@ -45,6 +45,7 @@ static_assert(framefits());
 constexpr std::string_view border = "*************************************************";
 static_assert(border.size() == 49);
 
+// The assignment as it was handed out, "сртуктуры" included: kept byte for byte.
 constexpr std::string_view assignment =
     "\n"
     "\tЗадание: написать программу, которая \n"

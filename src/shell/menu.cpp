@@ -7,8 +7,8 @@
 #include "analysis/pricerep.h"
 #include "analysis/showrep.h"
 #include "console/console.h"
-#include "console/find.h"
 #include "console/slist.h"
+#include "files/find.h"
 #include "shell/jobmsg.h"
 #include "shopdata/entry.h"
 #include "shopdata/loader.h"
@@ -31,7 +31,7 @@ void analysis(shopstack& sshop, offerlist& offers) {
         // A file that is there but cannot be read is not missing: creating it would lose it.
         if (present("db.dat"))
             cyrout("файл db.dat уже есть, но прочитать его нельзя"_w);
-        else
+        else // kept byte for byte, "существуе" included: scripts match it
             cyrout("Файл с данными не существуе\n"
                    "Для его создания воспользуйтесь пунктом меню создать файл"_w);
     } else {

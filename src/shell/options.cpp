@@ -2,14 +2,14 @@
 #include "shell/options.h"
 
 #include <getopt.h>
-#include <langinfo.h>
 
-#include <clocale>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "console/screen.h"
+#include "console/terminal.h"
 #include "text/codepage.h"
+#include "text/words.h"
 
 #ifndef SHOPPRICE_VERSION
 #error "SHOPPRICE_VERSION comes from the project's version in CMakeLists.txt"
@@ -49,41 +49,30 @@ constexpr std::string_view badarg = "неверный параметр"_w;
 constexpr std::string_view seehelp = "справка: shopprice --help"_w;
 constexpr std::string_view writefail = "shopprice: не удалось записать на стандартный вывод\n"_w;
 
-// The console encoding, chosen as the console itself chooses it (LC_CTYPE only).
-coding localcoding() {
-    std::setlocale(LC_CTYPE, "");
-    return codingof(nl_langinfo(CODESET));
-}
-
-// Writes all of `s` and flushes; false when the stream refused it.
-bool writeall(std::FILE* f, std::string_view s) {
-    return std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0;
-}
-
 // A user's argument as it may be shown: control bytes (an escape among them) become "?".
 std::string shown(std::string_view arg) {
     std::string s(arg);
     for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (iscontrol(c))
             c = '?';
     return s;
 }
 
 // The one line of a usage error on standard error; the status 2.
 int usage(std::string_view arg) {
-    coding c = localcoding();
+    coding c = localecoding();
     std::string line =
         "shopprice: " + tocon(badarg, c) + " \"" + shown(arg) + "\"; " + tocon(seehelp, c) + "\n";
-    writeall(stderr, line);
+    errput(line);
     return 2;
 }
 
 // The help or the version on standard output; 1 when it could not be written.
 int answer(std::string_view text) {
-    coding c = localcoding();
-    if (writeall(stdout, tocon(text, c)))
+    coding c = localecoding();
+    if (screenput(tocon(text, c)))
         return 0;
-    writeall(stderr, tocon(writefail, c));
+    errput(tocon(writefail, c));
     return 1;
 }
 

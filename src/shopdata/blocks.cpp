@@ -2,12 +2,11 @@
 // fills from its start and empties from its end; what is given back at the end is reused.
 #include "shopdata/blocks.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <new>
 #include <vector>
+
+#include "shopdata/pages.h"
 
 // Under AddressSanitizer what is given back, and a stretch just past what is handed out, are
 // poisoned: a record read after its pop, or past the last one, is reported as a use after free
@@ -59,17 +58,9 @@ bool newblock(std::size_t bytes) {
     std::size_t size = std::max(blocksize, roundup(bytes, hugepage));
     if (size < bytes)
         return false; // rounding up wrapped around
-    void* m =
-        mmap(nullptr, size + hugepage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
+    char* base = mappages(size, hugepage);
+    if (!base)
         return false;
-    char* start = static_cast<char*>(m);
-    char* base =
-        reinterpret_cast<char*>(roundup(reinterpret_cast<std::uintptr_t>(start), hugepage));
-    if (base > start)
-        munmap(start, static_cast<std::size_t>(base - start));
-    if (std::size_t tail = hugepage - static_cast<std::size_t>(base - start))
-        munmap(base + size, tail);
     blocks.push_back({base, size});
     return true;
 }
@@ -89,9 +80,7 @@ void faultahead(block& b) {
     if (b.used <= b.ready || b.ready >= b.expect)
         return;
     std::size_t to = roundup(std::min(b.expect, std::max(b.used, b.ready + hugepage)), smallpage);
-#ifdef MADV_POPULATE_WRITE
-    madvise(b.base + b.ready, to - b.ready, MADV_POPULATE_WRITE); // older systems refuse it
-#endif
+    faultin(b.base + b.ready, to - b.ready);
     b.ready = to;
 }
 
@@ -107,7 +96,7 @@ void blockexpect(std::size_t bytes) {
     std::size_t from = roundup(b.used, hugepage);
     std::size_t to = (b.used + bytes) / hugepage * hugepage;
     if (from < to)
-        madvise(b.base + from, to - from, MADV_HUGEPAGE);
+        adviseuse(b.base + from, to - from);
     b.ready = roundup(b.used, smallpage);
     b.expect = b.used + bytes;
 }
@@ -142,14 +131,14 @@ void blockput(void* p, std::size_t bytes) {
             // Whole huge pages behind the end go back to the system as the stack shrinks.
             std::size_t keep = roundup(b.used, hugepage);
             if (keep + hugepage <= b.high) {
-                madvise(b.base + keep, b.high - keep, MADV_DONTNEED);
+                giveback(b.base + keep, b.high - keep);
                 b.high = keep;
                 b.ready = std::min(b.ready, keep);
             }
         }
         if (--b.live == 0) {
             UNPOISON(b.base, b.guarded);
-            munmap(b.base, b.size);
+            unmappages(b.base, b.size);
             blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
         }
         return;

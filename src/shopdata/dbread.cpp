@@ -2,9 +2,6 @@
 // counts line feeds, so a refused file can name its line. Shops go straight onto the stack.
 #include "shopdata/dbread.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -28,6 +25,36 @@ std::size_t signlen(std::string_view& word) {
         return 0;
     }
     return !word.empty() && word[0] == '-' ? 1 : 0;
+}
+
+// The power of ten of a number word of the C form, its "+" dropped: the word is 0.d... times ten
+// to that power, so it is below 1 in magnitude when the power is 0 or less. A huge exponent is
+// held at a bound far past any double's, so that nothing overflows.
+long long tenpower(std::string_view word) {
+    constexpr long long bound = 1LL << 40;
+    std::size_t i = word.starts_with('-') ? 1 : 0;
+    long long lead = 0; // digits from the first non-zero one to the point, or minus the zeros
+    bool seen = false;  // after the point before it
+    for (; i < word.size() && isdig(word[i]); ++i) {
+        seen = seen || word[i] != '0';
+        lead += seen;
+    }
+    if (i < word.size() && word[i] == '.') {
+        for (++i; i < word.size() && isdig(word[i]); ++i) {
+            seen = seen || word[i] != '0';
+            lead -= !seen;
+        }
+    }
+    long long exp = 0;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        bool minus = ++i < word.size() && word[i] == '-';
+        if (i < word.size() && (word[i] == '-' || word[i] == '+'))
+            ++i;
+        for (; i < word.size() && isdig(word[i]); ++i)
+            exp = std::min(exp * 10 + (word[i] - '0'), bound);
+        exp = minus ? -exp : exp;
+    }
+    return lead + exp;
 }
 
 // A cursor over the file's bytes that hands out whitespace-separated words.
@@ -115,7 +142,7 @@ bool readproduct(cursor& in, product& p, dbfault& fault) {
     std::string_view word;
     if (!shopword(in, word, fault))
         return false;
-    if (!isprice(word, p.price))
+    if (!parseprice(word, p.price))
         return refuse(fault, in.wordline, "цена не число (нужна запись вида 25.50)"_w);
     return wordinto(in, p.date, "дата"_w, fault);
 }
@@ -154,7 +181,7 @@ bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
 
 } // namespace
 
-bool isprice(std::string_view word, double& value) {
+bool parseprice(std::string_view word, double& value) {
     // from_chars takes no "+", but takes "inf" and "nan": the sign is settled here.
     std::size_t lead = signlen(word);
     if (word.size() <= lead || !(isdig(word[lead]) || word[lead] == '.'))
@@ -165,20 +192,18 @@ bool isprice(std::string_view word, double& value) {
         return false;
     if (ec == std::errc::result_out_of_range) {
         // Too large is no price; too small for a double ("1e-400") is one that rounds to
-        // zero, as a stream read would take it.
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        std::string text(word);
-        v = strtod_l(text.c_str(), nullptr, c);
-    } else if (ec != std::errc()) {
+        // zero of its sign, as a stream read would take it.
+        if (tenpower(word) > 0)
+            return false;
+        v = word[0] == '-' ? -0.0 : 0.0;
+    } else if (ec != std::errc() || !std::isfinite(v)) {
         return false;
     }
-    if (!std::isfinite(v))
-        return false;
     value = v;
     return true;
 }
 
-bool isshopno(std::string_view word, std::int32_t& value) {
+bool parseshopno(std::string_view word, std::int32_t& value) {
     std::size_t lead = signlen(word);
     if (word.size() <= lead || !isdig(word[lead]))
         return false;
@@ -190,7 +215,7 @@ bool isshopno(std::string_view word, std::int32_t& value) {
     return true;
 }
 
-std::size_t dbshops(std::string_view bytes) {
+std::size_t dbmaxshops(std::string_view bytes) {
     auto edge = [&](std::size_t i) { return i >= bytes.size() || isspacebyte(bytes[i]); };
     std::size_t n = 0;
     for (std::size_t at = bytes.find(endmark); at != std::string_view::npos;
@@ -222,7 +247,7 @@ bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfaul
         std::int32_t number = 0;
         if (in.nuls && word.find('\0') != std::string_view::npos)
             ok = refuse(fault, in.wordline, "в файле нулевой байт"_w);
-        else if (!isshopno(word, number))
+        else if (!parseshopno(word, number))
             ok = refuse(fault, in.wordline, "номер магазина не целое число"_w);
         else {
             shop& s = sshop.emplace();

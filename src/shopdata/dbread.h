@@ -13,12 +13,14 @@
 // The word that ends a shop.
 inline constexpr std::string_view endmark = "***";
 
-// A price word: wholly a finite decimal number in the C form (optional sign, digits,
-// optional point and fraction, optional exponent), whatever the locale. False otherwise.
-bool isprice(std::string_view word, double& value);
+// Reads a price word into `value`: it must be wholly a finite decimal number in the C form
+// (optional sign, digits, optional point and fraction, optional exponent), whatever the
+// locale. False, `value` untouched, otherwise.
+bool parseprice(std::string_view word, double& value);
 
-// A shop number word: wholly a decimal integer, optional sign, that fits 32 bits.
-bool isshopno(std::string_view word, std::int32_t& value);
+// Reads a shop number word into `value`: it must be wholly a decimal integer, optional sign,
+// that fits 32 bits. False, `value` untouched, otherwise.
+bool parseshopno(std::string_view word, std::int32_t& value);
 
 // True when db.dat holds no shop to read: no word at all, or its first word runs to the very
 // end of the file.
@@ -26,7 +28,7 @@ bool dbempty(std::string_view bytes);
 
 // How many shops `bytes` may hold, for making room ahead: the words "***", which end shops.
 // Never fewer than a file that is taken holds (a city or a date spelt "***" counts too).
-std::size_t dbshops(std::string_view bytes);
+std::size_t dbmaxshops(std::string_view bytes);
 
 // Why a file was refused: the 1-based line of db.dat and what is wrong there, as a
 // Windows-1251 message.

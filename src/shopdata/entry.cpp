@@ -1,18 +1,12 @@
 // The data entry dialogue: db.dat created if missing, then filled shop by shop from the keyboard.
 #include "shopdata/entry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstddef>
 #include <string>
 
 #include "console/console.h"
-#include "console/find.h"
-#include "console/savefile.h"
 #include "console/sshowq.h"
+#include "files/find.h"
+#include "files/savefile.h"
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
 #include "shopdata/wordrules.h"
@@ -32,21 +26,6 @@ struct filling {
     int shops = 0;    // the next shop's number
     int products = 0; // products written so far, all shops together
 };
-
-// Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
-// that is already there. A dangling link is written through: the file it names is created.
-// False when it could not be created.
-bool makeempty(const char* name) {
-    // O_EXCL would refuse the link itself. Without it, O_NONBLOCK keeps a FIFO that appeared
-    // since the probe from hanging the open, and with no O_TRUNC nothing found there changes.
-    struct stat st;
-    bool link = lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (link ? O_NONBLOCK : O_EXCL);
-    int fd = open(name, flags, 0666);
-    if (fd < 0)
-        return false;
-    return close(fd) == 0;
-}
 
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
 std::string askword(entryword w, std::string_view prompt) {
@@ -79,14 +58,14 @@ std::string askdate() {
 }
 
 // Takes one word and writes it with its line end. False when the write failed.
-bool putword(filling& fill, entryword w, std::string_view prompt) {
+bool saveword(filling& fill, entryword w, std::string_view prompt) {
     return savewrite(fill.f, askword(w, prompt) + "\n");
 }
 
 // Takes one product: name, price and date, each line written as soon as it is typed.
 bool enterproduct(filling& fill) {
-    if (!putword(fill, entryword::name, "\nнаименование "_w) ||
-        !putword(fill, entryword::price, "цена "_w) || !savewrite(fill.f, askdate() + "\n"))
+    if (!saveword(fill, entryword::name, "\nнаименование "_w) ||
+        !saveword(fill, entryword::price, "цена "_w) || !savewrite(fill.f, askdate() + "\n"))
         return false;
     ++fill.products;
     return true;
@@ -98,9 +77,9 @@ bool entershop(filling& fill) {
         return false;
     ++fill.shops;
     cyrout(" адрес магазина \n"_w);
-    if (!putword(fill, entryword::city, "\tгород "_w) ||
-        !putword(fill, entryword::street, "\tулица "_w) ||
-        !putword(fill, entryword::house, "\tномер дома "_w))
+    if (!saveword(fill, entryword::city, "\tгород "_w) ||
+        !saveword(fill, entryword::street, "\tулица "_w) ||
+        !saveword(fill, entryword::house, "\tномер дома "_w))
         return false;
     // The analysis holds no more than these, so nothing beyond them may reach the file.
     for (int count = 0;; ++count) {
@@ -142,6 +121,7 @@ void finish(filling& fill, bool written) {
         cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
                "записано \n для возврата в главное меню нажмите любую клавишу"_w);
     else if (written && savecommit(fill.f))
+        // Kept byte for byte, "клафишу" included: scripts match it.
         cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
                "любую клафишу"_w);
     else

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/mappedfile.h"
+#include "files/readfile.h"
 #include "shopdata/blocks.h"
 #include "shopdata/dbread.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 // db.dat onto the stack, or what went wrong told; the file's memory is gone when it returns.
 void loadfile(shopstack& sshop, offerlist& offers) {
-    mappedfile file;
-    bool read = readmapped("db.dat", file);
+    readbuf file;
+    bool read = readfile("db.dat", file);
     std::string_view bytes = file.bytes();
     if (!read) {
         // Never "empty": that would invite the user to write over the data.
@@ -26,7 +26,7 @@ void loadfile(shopstack& sshop, offerlist& offers) {
     } else {
         // The records of the whole file come in a row: room for them at once, and the file's
         // pages given back as the reading passes them, so the two are never held whole together.
-        blockexpect(dbshops(bytes) * sizeof(shop));
+        blockexpect(dbmaxshops(bytes) * sizeof(shop));
         dbfault fault;
         auto done = [&](std::size_t upto) { dropbefore(file, upto); };
         if (!dbparse(bytes, sshop, offers, fault, done)) {
@@ -48,6 +48,7 @@ void loadshops(shopstack& sshop, offerlist& offers) {
         cyrout("стек пуст"_w);
         return;
     }
+    // Kept byte for byte, "эллемент(ов)" and the grammar included: scripts match this line.
     cyrout("стека sshop успешно создан и имеет "_w);
     rawout(std::to_string(sshop.size()));
     cyrout(" эллемент(ов)\n\n"_w);

@@ -4,6 +4,7 @@
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
 #include "text/codepage.h"
+#include "text/words.h"
 
 // The messages below name these numbers.
 static_assert(city_room == 29 && street_room == 29 && house_room == 15 && name_room == 51 &&
@@ -26,7 +27,7 @@ std::string_view wordfault(entryword w, std::string_view storage) {
     // A NUL would cut the word short on loading, and an arrow or a Backspace typed into a word
     // would store its bytes: no control byte goes into db.dat.
     for (char c : storage)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (iscontrol(c))
             return " в слове есть управляющие знаки (стрелки, Backspace и т. п.), введите его "
                    "заново\n"_w;
     switch (w) {
@@ -47,7 +48,7 @@ std::string_view wordfault(entryword w, std::string_view storage) {
         break;
     case entryword::price: {
         double value = 0;
-        if (!isprice(storage, value))
+        if (!parseprice(storage, value))
             return " это не число: пишите цифрами, дробную часть через точку, например 25.50\n"_w;
         if (negative(storage))
             return " цена не может быть меньше нуля, введите её заново\n"_w;

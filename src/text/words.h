@@ -1,8 +1,15 @@
-// Words of stored and typed text: what separates them, and where one begins and ends.
+// The bytes of stored and typed text: the control bytes, the whitespace that separates words,
+// and where a word begins and ends.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+// A control byte (below 0x20, or DEL): what a terminal does not show as a character, and what
+// no word of db.dat may hold.
+constexpr bool iscontrol(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
 
 // The C locale's whitespace (space, tab, line feed, vertical tab, form feed, carriage
 // return): what separates the words of db.dat, of out.dat and of a typed line.

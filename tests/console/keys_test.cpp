@@ -14,7 +14,7 @@ namespace {
 std::vector<int> codes(std::string_view in, coding c = coding::utf8) {
     std::vector<int> r;
     while (!in.empty()) {
-        keycode k = keydecode(in, c, true);
+        decodedkey k = keydecode(in, c, true);
         EXPECT_GT(k.used, 0) << "settled input must decide";
         if (k.used <= 0)
             break;
@@ -103,13 +103,13 @@ TEST(Keys, LettersAreOneKeyWithTheirWindows1251Code) {
 TEST(Keys, UnfinishedInputWaitsForMoreUntilSettled) {
     for (std::string in : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xD0", "\xE2\x94"}) {
         EXPECT_EQ(keydecode(in, coding::utf8, false).used, 0) << testing::PrintToString(in);
-        keycode k = keydecode(in, coding::utf8, true);
+        decodedkey k = keydecode(in, coding::utf8, true);
         EXPECT_EQ(k.used, static_cast<int>(in.size())) << testing::PrintToString(in);
         EXPECT_EQ(k.count, 1);
     }
     EXPECT_EQ(keydecode("\x1b", coding::utf8, true).codes[0], 27);
     // A complete key decides at once, whatever follows.
-    keycode k = keydecode("\x1b[Ax", coding::utf8, false);
+    decodedkey k = keydecode("\x1b[Ax", coding::utf8, false);
     EXPECT_EQ(k.used, 3);
     EXPECT_EQ(k.count, 2);
 }
@@ -121,7 +121,7 @@ std::vector<int> pieces(std::string_view in, int& longest) {
     seqpart from = seqpart::none;
     longest = 0;
     while (!in.empty()) {
-        keycode k = keydecode(in, coding::utf8, true, from);
+        decodedkey k = keydecode(in, coding::utf8, true, from);
         EXPECT_GT(k.used, 0) << "settled input must decide";
         if (k.used <= 0)
             break;
@@ -163,7 +163,7 @@ TEST(Keys, AnUnfinishedSequenceWaitsForNoMoreThanTheCut) {
     EXPECT_EQ(keydecode(std::string(63, '\x1b'), coding::utf8, false).used, 0);
     EXPECT_EQ(keydecode("\x1b[" + std::string(61, ';'), coding::utf8, false).used, 0);
     for (std::string in : {std::string(64, '\x1b'), "\x1b[" + std::string(100, ';')}) {
-        keycode k = keydecode(in, coding::utf8, false);
+        decodedkey k = keydecode(in, coding::utf8, false);
         EXPECT_EQ(k.used, 64);
         EXPECT_EQ(k.codes[0], 0);
         EXPECT_NE(k.rest, seqpart::none);

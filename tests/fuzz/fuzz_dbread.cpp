@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The loader parses only what the probe does not call empty; parsing the rest too costs
     // nothing and reaches more of the reader.
     bool empty = dbempty(bytes);
-    std::size_t expected = dbshops(bytes);
+    std::size_t expected = dbmaxshops(bytes);
     // The loader makes room for the shops ahead, and gives back the bytes the reader is done
     // with: those must come in order and never reach past the file.
     blockexpect(expected * sizeof(shop));

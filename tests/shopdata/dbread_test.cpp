@@ -244,7 +244,7 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         {"x*** ***x **** ** *", 0},
     };
     for (const kase& k : cases)
-        EXPECT_EQ(dbshops(k.bytes), k.shops) << '"' << k.bytes << '"';
+        EXPECT_EQ(dbmaxshops(k.bytes), k.shops) << '"' << k.bytes << '"';
 }
 
 // The reader tells which bytes it is done with, so that the loader can give them back: they
@@ -288,15 +288,45 @@ struct numcase {
     double value;
 };
 const numcase prices[] = {
-    {"25.5", true, 25.5},     {"25.50", true, 25.5}, {"40", true, 40},    {"+3", true, 3},
-    {"-2.5", true, -2.5},     {".5", true, 0.5},     {"5.", true, 5},     {"1e3", true, 1000},
-    {"1E-2", true, 0.01},     {"-.5e+1", true, -5},  {"0", true, 0},      {"25,50", false, 0},
-    {"nan", false, 0},        {"inf", false, 0},     {"-inf", false, 0},  {"+nan", false, 0},
-    {"1e999", false, 0},      {"0x10", false, 0},    {"12abc", false, 0}, {"", false, 0},
-    {"+", false, 0},          {"-", false, 0},       {".", false, 0},     {"+-1", false, 0},
-    {"++1", false, 0},        {"1e", false, 0},      {" 1", false, 0},    {"1 ", false, 0},
-    {"1.2.3", false, 0},      {"e5", false, 0},      {"1e-400", true, 0}, {"-1e-400", true, 0},
+    {"25.5", true, 25.5},
+    {"25.50", true, 25.5},
+    {"40", true, 40},
+    {"+3", true, 3},
+    {"-2.5", true, -2.5},
+    {".5", true, 0.5},
+    {"5.", true, 5},
+    {"1e3", true, 1000},
+    {"1E-2", true, 0.01},
+    {"-.5e+1", true, -5},
+    {"0", true, 0},
+    {"25,50", false, 0},
+    {"nan", false, 0},
+    {"inf", false, 0},
+    {"-inf", false, 0},
+    {"+nan", false, 0},
+    {"1e999", false, 0},
+    {"0x10", false, 0},
+    {"12abc", false, 0},
+    {"", false, 0},
+    {"+", false, 0},
+    {"-", false, 0},
+    {".", false, 0},
+    {"+-1", false, 0},
+    {"++1", false, 0},
+    {"1e", false, 0},
+    {" 1", false, 0},
+    {"1 ", false, 0},
+    {"1.2.3", false, 0},
+    {"e5", false, 0},
+    {"1e-400", true, 0},
+    {"-1e-400", true, 0},
     {"1e-310", true, 1e-310},
+    {"1000e-330", true, 0},
+    {"0.001e312", false, 0},
+    {"-.00001e-320", true, 0},
+    {"1e-99999999999999999999", true, 0},
+    {"1e99999999999999999999", false, 0},
+    {"0.0001e312", true, 1e308},
 };
 const numcase shopnos[] = {
     {"0", true, 0},
@@ -321,12 +351,12 @@ const numcase shopnos[] = {
 void checknumbers() {
     for (const numcase& k : prices) {
         double v = -99;
-        EXPECT_EQ(isprice(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(parseprice(k.word, v), k.ok) << k.word;
         EXPECT_EQ(v, k.ok ? k.value : -99) << k.word; // untouched when refused
     }
     for (const numcase& k : shopnos) {
         std::int32_t v = -99;
-        EXPECT_EQ(isshopno(k.word, v), k.ok) << k.word;
+        EXPECT_EQ(parseshopno(k.word, v), k.ok) << k.word;
         EXPECT_EQ(v, k.ok ? k.value : -99) << k.word;
     }
 }

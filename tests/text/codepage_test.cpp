@@ -55,6 +55,20 @@ TEST(Codepage, TypedCyrillicComesBackAsWindows1251) {
     }
 }
 
+// The one way from a character to Windows-1251 serves the compile-time texts and the typed
+// words: every character of the code page, letters or not, comes back as its byte both ways.
+TEST(Codepage, EveryWindows1251CharacterHasItsByte) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        if (b == 0x98)
+            continue; // undefined in Windows-1251
+        std::string one(1, static_cast<char>(b));
+        std::string stored;
+        EXPECT_TRUE(fromcon(iconvert(one, "CP1251", "UTF-8"), coding::utf8, stored)) << b;
+        EXPECT_EQ(stored, one) << b;
+    }
+    EXPECT_EQ("€‚ѓ…№ЁёЂџАЯая"_w, "\x88\x82\x83\x85\xB9\xA8\xB8\x80\x9F\xC0\xDF\xE0\xFF");
+}
+
 TEST(Codepage, TypedWordsWithoutWindows1251FormAreRefused) {
     struct {
         coding c;

@@ -1,5 +1,6 @@
-// A whole file read into a mapping of its own, every read checked.
-#include "console/mappedfile.h"
+// The POSIX side of the whole-file read: a buffer of anonymous memory filled by read(2).
+
+#include "files/readfile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,7 +13,7 @@ namespace {
 
 // Reads `fd` to its end into `m`, whose room is mapped; the room grows if the file has grown
 // since its size was taken.
-bool readall(int fd, mappedfile& m) {
+bool readtoend(int fd, readbuf& m) {
     for (;;) {
         if (m.size == m.room) {
             void* p = mremap(m.at, m.room, 2 * m.room, MREMAP_MAYMOVE);
@@ -33,12 +34,12 @@ bool readall(int fd, mappedfile& m) {
 
 } // namespace
 
-mappedfile::~mappedfile() {
+readbuf::~readbuf() {
     if (at)
         munmap(at, room);
 }
 
-bool readmapped(const char* name, mappedfile& m) {
+bool readfile(const char* name, readbuf& m) {
     // O_NONBLOCK: a FIFO put in the file's place since the probe must not hang the read.
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -53,7 +54,7 @@ bool readmapped(const char* name, mappedfile& m) {
         ok = p != MAP_FAILED;
         if (ok) {
             m.at = static_cast<char*>(p);
-            ok = readall(fd, m);
+            ok = readtoend(fd, m);
         } else {
             m.room = 0;
         }
@@ -62,19 +63,11 @@ bool readmapped(const char* name, mappedfile& m) {
     return ok;
 }
 
-void dropbefore(mappedfile& m, std::size_t upto) {
+void dropbefore(readbuf& m, std::size_t upto) {
     static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     upto = upto / page * page;
     if (upto > m.dropped) {
         madvise(m.at + m.dropped, upto - m.dropped, MADV_DONTNEED);
         m.dropped = upto;
     }
-}
-
-bool readwhole(const char* name, std::string& bytes) {
-    mappedfile m;
-    if (!readmapped(name, m))
-        return false;
-    bytes.append(m.bytes());
-    return true;
 }

@@ -1,4 +1,4 @@
-// The file-exists probe used before db.dat and out.dat are read.
+// The file-exists probes used before db.dat and out.dat are read, and the empty db.dat made.
 #pragma once
 
 // 1 when the named file is a regular file that can be opened for reading, else 0 (also for a
@@ -8,3 +8,8 @@ int find(const char* name);
 // True when something stands under `name`, readable or not, so that a failed find means "there
 // but unreadable" rather than "missing". A dangling link stands for no file.
 bool present(const char* name);
+
+// Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
+// that is already there. A dangling link is written through: the file it names is created.
+// False when it could not be created.
+bool makeempty(const char* name);

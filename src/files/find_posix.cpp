@@ -1,6 +1,6 @@
-// The file-exists probe.
+// The POSIX side of the file probes and of the empty file's creation.
 
-#include "console/find.h"
+#include "files/find.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,4 +24,16 @@ int find(const char* name) {
 bool present(const char* name) {
     struct stat st;
     return stat(name, &st) == 0 || errno != ENOENT;
+}
+
+bool makeempty(const char* name) {
+    // O_EXCL would refuse the link itself. Without it, O_NONBLOCK keeps a FIFO that appeared
+    // since the probe from hanging the open, and with no O_TRUNC nothing found there changes.
+    struct stat st;
+    bool link = lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (link ? O_NONBLOCK : O_EXCL);
+    int fd = open(name, flags, 0666);
+    if (fd < 0)
+        return false;
+    return close(fd) == 0;
 }

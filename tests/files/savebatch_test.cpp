@@ -10,7 +10,7 @@
 
 #include "common/files.h"
 #include "common/scratch.h"
-#include "console/savefile.h"
+#include "files/savefile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "common/files.h"
 #include "common/scratch.h"
-#include "console/find.h"
-#include "console/savefile.h"
+#include "files/find.h"
+#include "files/savefile.h"
 
 namespace {
 

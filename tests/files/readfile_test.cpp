@@ -1,4 +1,4 @@
-// db.dat's reading into a mapping of its own: whole regular files only, also ones that tell no
+// The whole-file read into a buffer of its own: whole regular files only, also ones that tell no
 // size or grow past it, and bytes given back only before the point the reader has passed.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/mappedfile.h"
+#include "files/readfile.h"
 
 namespace {
 
@@ -48,18 +48,18 @@ TEST_F(Mapped, ReadsOnlyWholeRegularFiles) {
     put("data", data);
     ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0); // must not hang
     {
-        mappedfile m;
-        EXPECT_TRUE(readmapped(at("empty").c_str(), m));
+        readbuf m;
+        EXPECT_TRUE(readfile(at("empty").c_str(), m));
         EXPECT_EQ(m.bytes(), "");
     }
     {
-        mappedfile m;
-        EXPECT_TRUE(readmapped(at("data").c_str(), m));
+        readbuf m;
+        EXPECT_TRUE(readfile(at("data").c_str(), m));
         EXPECT_EQ(m.bytes(), data);
     }
     for (const std::string& n : {at("fifo"), at("missing"), dir}) {
-        mappedfile m;
-        EXPECT_FALSE(readmapped(n.c_str(), m)) << n;
+        readbuf m;
+        EXPECT_FALSE(readfile(n.c_str(), m)) << n;
     }
 }
 
@@ -76,8 +76,8 @@ TEST_F(Mapped, AFileLargerThanItsSizeIsReadToItsEnd) {
         maps.push_back(static_cast<char*>(p));
     }
     {
-        mappedfile m;
-        ASSERT_TRUE(readmapped("/proc/self/maps", m));
+        readbuf m;
+        ASSERT_TRUE(readfile("/proc/self/maps", m));
         EXPECT_GT(m.size, 65536u);
         for (char* p : maps) {
             char addr[32];
@@ -92,8 +92,8 @@ TEST_F(Mapped, AFileLargerThanItsSizeIsReadToItsEnd) {
 TEST_F(Mapped, OnlyWholePagesBeforeTheDropGoBack) {
     const std::string data = pattern(1 << 20);
     put("data", data);
-    mappedfile m;
-    ASSERT_TRUE(readmapped(at("data").c_str(), m));
+    readbuf m;
+    ASSERT_TRUE(readfile(at("data").c_str(), m));
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::size_t kept = 0; // the page the furthest `upto` falls in is still read
     for (std::size_t upto : {page - 1, 3 * page + 100, 2 * page, 200 * page + 1}) {

@@ -12,9 +12,9 @@
 
 #include "common/files.h"
 #include "common/scratch.h"
-#include "console/find.h"
-#include "console/mappedfile.h"
-#include "console/savefile.h"
+#include "files/find.h"
+#include "files/readfile.h"
+#include "files/savefile.h"
 
 namespace {
 

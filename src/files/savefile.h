@@ -3,24 +3,29 @@
 // complete.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
+
+// What a new file keeps of another one: its permission bits and owner.
+struct filekeep {
+    bool known = false; // false: the new file keeps what the target has (or a new file's bits)
+    unsigned mode = 0;  // permission bits
+    unsigned uid = 0, gid = 0;
+};
 
 struct savefile {
     std::string target; // the file being replaced, such as "db.dat"
     std::string temp;   // the temporary file while it is open
     int fd = -1;
+    int place = -1;      // the temporary file's place in the registry
     bool failed = false; // a step went wrong; commit then refuses
     std::string pending; // written but not yet passed to the file: one write call a batch
-    struct stat from {}; // when its st_mode is set, the file whose owner and permission bits
-                         // the new one gets instead of the old one's
+    filekeep from;       // when known, what the new file gets instead of the old one's
 };
 
 // Starts replacing `target`: refuses a target that exists but is not writable for the user,
-// creates the temporary file and registers it with the console for clean-up. False on
-// failure (nothing was created).
+// creates the temporary file and registers it for clean-up. False on failure (nothing was
+// created).
 bool savebegin(savefile& f, const std::string& target);
 
 // Appends bytes, gathered into batches (no one sees the file before the commit anyway); false

@@ -1,22 +1,16 @@
-# Shared by the packaging tests: failing with a reason, and getting a missing Debian tool.
+# Shared by the packaging tests: failing with a reason, and a tool the test needs.
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# Makes sure command $1 (from Debian package $2) is there: installs it when running as root,
-# fails in CI when it cannot be had, and elsewhere skips the test (status 77) saying why.
+# Makes sure command $1 (from Debian package $2) is there. A test installs nothing: without it
+# the test is skipped (status 77) naming the package, and fails in CI, whose .ci/run installs
+# what the tests need.
 needtool() {
     command -v "$1" >/dev/null && return 0
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "installing $2 for $1"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" >/dev/null 2>&1 ||
-            { apt-get update -qq >/dev/null 2>&1 &&
-                DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" >/dev/null 2>&1; } || true
-        command -v "$1" >/dev/null && return 0
-    fi
-    [ "${CI:-}" = true ] && fail "$1 is missing and could not be installed (apt-get install $2)"
-    echo "SKIP: $1 is not installed; as root: apt-get install $2"
+    [ "${CI:-}" = true ] && fail "$1 is missing (Debian package $2, which .ci/run installs)"
+    echo "SKIP: $1 is not installed (Debian package $2: apt-get install $2)"
     exit 77
 }

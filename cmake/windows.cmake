@@ -1,12 +1,13 @@
 # The cross build's own targets: shopprice-<version>-win64.zip for Windows users, and the
 # choice of what the default build makes while the console and files have no Windows side.
 
-# Until the program's platform files have their Windows side, only the pure libraries (and
-# their tests) build for Windows; the rest stays out of the default build. Drop this option
-# once shopprice.exe builds.
+# Until the program's platform files have their Windows side, only the libraries that build
+# for Windows as they are (and their tests) are in the default build: sptext. spshopdata calls
+# mmap and strtod_l, the rest the terminal and the file system. Drop this option once
+# shopprice.exe builds.
 option(SHOPPRICE_WIN_PURE_ONLY "Cross build: only the libraries without system calls" ON)
 if(SHOPPRICE_WIN_PURE_ONLY)
-    set_target_properties(spconsole spshopdialog spanalysis spshell shopprice
+    set_target_properties(spshopdata spconsole spshopdialog spanalysis spshell shopprice
                           PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 

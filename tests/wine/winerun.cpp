@@ -32,6 +32,10 @@ std::string fromenv(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+std::string wineserver() {
+    return fromenv("SHOPPRICE_WINESERVER", SHOPPRICE_WINESERVER);
+}
+
 struct prefix {
     std::string root;   // our temporary directory, "" when the prefix came from the environment
     std::string path;   // WINEPREFIX
@@ -131,9 +135,12 @@ const std::string& wineprefix() {
     p.path = p.root + "/prefix";
     p.tmpdir = p.root + "/tmp";
     mkdir(p.tmpdir.c_str(), 0700);
-    // Made before the first test, so that no test's screen holds Wine's first-start messages.
+    // Made before the first test, so that no test's screen holds Wine's first-start messages,
+    // and settled (the services wineboot starts have ended), so that none races a test's keys.
     if (quietrun({winepath(), "wineboot.exe", "--init"}) != 0)
         throw std::runtime_error("wineboot failed in " + p.path);
+    if (std::string server = wineserver(); !server.empty())
+        quietrun({server, "-w"});
     return p.path;
 }
 
@@ -142,8 +149,7 @@ void wineprefixdone() {
     if (p.root.empty())
         return;
     // Our prefix's server only: it would linger for seconds and hold the directory.
-    std::string server = fromenv("SHOPPRICE_WINESERVER", SHOPPRICE_WINESERVER);
-    if (!server.empty())
+    if (std::string server = wineserver(); !server.empty())
         quietrun({server, "-k"});
     removetree(p.root);
     p = prefix{};

@@ -3,7 +3,6 @@
 #include "wine/winerun.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 
 #include "common/files.h"
 #include "common/locale.h"
+#include "common/ptyio.h"
 #include "common/text.h"
 
 namespace {
@@ -255,22 +255,12 @@ bool winerun::keymode(int ms) {
 }
 
 void winerun::send(std::string_view bytes) {
-    int fd = inpipe_ >= 0 ? inpipe_ : master_;
     if (inpipe_ < 0)
         keymode(5000);
-    int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EAGAIN && waitexit(0) == -1) {
-            pump(5); // the program shows something before it takes more
-            continue;
-        }
-        if (n <= 0)
-            break;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    fcntl(fd, F_SETFL, flags);
+    typeall(inpipe_ >= 0 ? inpipe_ : master_, bytes, [this] {
+        pump(5);
+        return waitexit(0) == -1;
+    });
 }
 
 void winerun::closein() {
@@ -280,15 +270,7 @@ void winerun::closein() {
 }
 
 bool winerun::pump(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0)
-        return false;
-    char buf[4096];
-    ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0)
-        return false;
-    out_.append(buf, static_cast<std::size_t>(n));
-    return true;
+    return readsome(master_, out_, ms);
 }
 
 bool winerun::see(std::string_view utf8, int ms) {

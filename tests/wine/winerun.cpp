@@ -1,0 +1,342 @@
+// The Wine harness: the run's Wine prefix, starting a .exe under Wine in a pseudo-terminal,
+// typing at it and reading its screen as plain text.
+#include "wine/winerun.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "common/files.h"
+#include "common/locale.h"
+#include "common/ptyio.h"
+#include "common/text.h"
+
+namespace {
+
+long long nowms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string fromenv(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string wineserver() {
+    return fromenv("SHOPPRICE_WINESERVER", SHOPPRICE_WINESERVER);
+}
+
+struct prefix {
+    std::string root;   // our temporary directory, "" when the prefix came from the environment
+    std::string path;   // WINEPREFIX
+    std::string tmpdir; // TMPDIR of every Wine process: Wine leaves wine-* folders there
+};
+
+prefix& theprefix() {
+    static prefix p;
+    return p;
+}
+
+// The environment every Wine process of the run gets, apart from the locale.
+void wineenv(const prefix& p) {
+    clearenv();
+    setenv("PATH", "/usr/bin:/bin", 1);
+    setenv("WINEPREFIX", p.path.c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("TMPDIR", p.tmpdir.c_str(), 1);
+    setenv("HOME", p.tmpdir.c_str(), 1);
+}
+
+// Runs `argv` with the run's Wine environment, output discarded; its exit status or -1.
+int quietrun(const std::vector<std::string>& argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        wineenv(theprefix());
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::vector<char*> a;
+        for (const std::string& s : argv)
+            a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        execv(a[0], a.data());
+        _exit(127);
+    }
+    int st = 0;
+    return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Drops `bytes` from the text at `i` on: an escape sequence whole, a control character, a blank.
+// Returns where the next character starts, or `i` when the byte there is text.
+std::size_t skipnontext(std::string_view b, std::size_t i) {
+    unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c != 0x1b)
+        return c <= ' ' || c == 0x7f ? i + 1 : i;
+    std::size_t j = i + 1;
+    if (j < b.size() && b[j] == '[') { // CSI: parameters and intermediates, then a final byte
+        for (++j; j < b.size() && (b[j] < 0x40 || b[j] > 0x7e); ++j) {
+        }
+        return j + 1;
+    }
+    if (j < b.size() && b[j] == ']') { // OSC: up to BEL or ESC backslash
+        for (++j; j < b.size() && b[j] != '\a' && b[j] != 0x1b; ++j) {
+        }
+        return j + (j < b.size() && b[j] == 0x1b ? 2 : 1);
+    }
+    while (j < b.size() && b[j] >= 0x20 && b[j] <= 0x2f) // ESC ( B and the like
+        ++j;
+    return j + 1;
+}
+
+} // namespace
+
+std::string winepath() {
+    std::string w = fromenv("SHOPPRICE_WINE", SHOPPRICE_WINE);
+    return !w.empty() && access(w.c_str(), X_OK) == 0 ? w : "";
+}
+
+std::string winbuilt(const std::string& relpath) {
+    std::string dir = fromenv("SHOPPRICE_WIN_BUILD", SHOPPRICE_WIN_BUILD);
+    return dir.empty() ? "" : dir + "/" + relpath;
+}
+
+std::string wineunready() {
+    if (winepath().empty())
+        return "wine was not found (Debian: apt-get install wine wine64; or set SHOPPRICE_WINE)";
+    std::string built = winbuilt("CMakeCache.txt");
+    if (built.empty() || access(built.c_str(), F_OK) != 0)
+        return "no cross build given (cmake -S . -B build-win "
+               "-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake, then "
+               "-DSHOPPRICE_WIN_BUILD=<its path> here, or SHOPPRICE_WIN_BUILD in the environment)";
+    return "";
+}
+
+const std::string& wineprefix() {
+    prefix& p = theprefix();
+    if (!p.path.empty())
+        return p.path;
+    if (const char* given = std::getenv("WINEPREFIX"); given && *given) {
+        p.path = given;
+        p.tmpdir = fromenv("TMPDIR", "/tmp");
+        return p.path;
+    }
+    p.root = scratchdir("shopprice-wine");
+    p.path = p.root + "/prefix";
+    p.tmpdir = p.root + "/tmp";
+    mkdir(p.tmpdir.c_str(), 0700);
+    // Made before the first test, so that no test's screen holds Wine's first-start messages,
+    // and settled (the services wineboot starts have ended), so that none races a test's keys.
+    if (quietrun({winepath(), "wineboot.exe", "--init"}) != 0)
+        throw std::runtime_error("wineboot failed in " + p.path);
+    if (std::string server = wineserver(); !server.empty())
+        quietrun({server, "-w"});
+    return p.path;
+}
+
+void wineprefixdone() {
+    prefix& p = theprefix();
+    if (p.root.empty())
+        return;
+    // Our prefix's server only: it would linger for seconds and hold the directory.
+    if (std::string server = wineserver(); !server.empty())
+        quietrun({server, "-k"});
+    removetree(p.root);
+    p = prefix{};
+}
+
+std::string plaintext(std::string_view bytes, const std::string& charmap) {
+    std::string kept;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t next = skipnontext(bytes, i);
+        if (next == i)
+            kept += bytes[i++];
+        else
+            i = next;
+    }
+    return charmap == "UTF-8" ? kept : toutf8(kept, charmap.c_str());
+}
+
+std::string typed(std::string_view utf8, const std::string& charmap) {
+    return charmap == "UTF-8" ? std::string(utf8) : fromutf8(utf8, charmap.c_str());
+}
+
+winerun::winerun(const std::string& exe, const wineopts& o) {
+    ::signal(SIGPIPE, SIG_IGN); // a program that died while typed at is a failed test
+    wineprefix();               // made, if it is not yet, before the clock of any wait starts
+    std::size_t dot = o.locale.find('.');
+    charmap_ = dot == std::string::npos ? "UTF-8" : o.locale.substr(dot + 1);
+    if (charmap_ == "utf8")
+        charmap_ = "UTF-8";
+    if (o.locale.starts_with("ru_RU."))
+        rulocale(LOCALE_DIR, charmap_);
+    dir_ = scratchdir("shopprice-wine-e2e");
+    int pipefd[2] = {-1, -1};
+    if (o.pipein && pipe(pipefd) != 0)
+        throw std::runtime_error("pipe");
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(o.rows);
+    ws.ws_col = static_cast<unsigned short>(o.cols);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ < 0)
+        throw std::runtime_error("forkpty");
+    if (pid_ == 0) {
+        if (o.pipein) {
+            dup2(pipefd[0], 0);
+            close(pipefd[0]);
+            close(pipefd[1]);
+        }
+        start(exe, o);
+    }
+    if (o.pipein) {
+        close(pipefd[0]);
+        inpipe_ = pipefd[1];
+    }
+}
+
+// In the child: becomes Wine running `exe` in the run's directory, with the locale of `o`.
+void winerun::start(const std::string& exe, const wineopts& o) {
+    if (chdir(dir_.c_str()) != 0)
+        _exit(126);
+    wineenv(theprefix());
+    setenv("TERM", "xterm", 1);
+    setenv("LANG", o.locale.c_str(), 1);
+    setenv("LC_ALL", o.locale.c_str(), 1);
+    if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
+        setenv("LOCPATH", LOCALE_DIR, 1);
+    std::string wine = winepath();
+    std::vector<char*> argv{wine.data(), const_cast<char*>(exe.c_str())};
+    for (const std::string& a : o.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+winerun::~winerun() {
+    if (!done_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (inpipe_ >= 0)
+        close(inpipe_);
+    if (master_ >= 0)
+        close(master_);
+    removetree(dir_);
+}
+
+// Wine's console takes the terminal into its raw mode only once it reads, which may be after
+// the first screen is out: a key typed before that would be held in the terminal's line (and
+// echoed) instead of reaching the program.
+bool winerun::keymode(int ms) {
+    long long end = nowms() + ms;
+    for (;;) {
+        termios t{};
+        if (tcgetattr(master_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO)))
+            return true;
+        if (nowms() >= end || waitexit(0) != -1)
+            return false;
+        pump(10);
+    }
+}
+
+void winerun::send(std::string_view bytes) {
+    if (inpipe_ < 0)
+        keymode(5000);
+    typeall(inpipe_ >= 0 ? inpipe_ : master_, bytes, [this] {
+        pump(5);
+        return waitexit(0) == -1;
+    });
+}
+
+void winerun::closein() {
+    if (inpipe_ >= 0)
+        close(inpipe_);
+    inpipe_ = -1;
+}
+
+bool winerun::pump(int ms) {
+    return readsome(master_, out_, ms);
+}
+
+bool winerun::see(std::string_view utf8, int ms) {
+    std::string want = plaintext(utf8, "UTF-8");
+    long long end = nowms() + ms;
+    for (;;) {
+        std::string t = text();
+        if (std::size_t at = t.find(want, mark_); at != std::string::npos) {
+            mark_ = at + want.size();
+            return true;
+        }
+        long long left = end - nowms();
+        if (left <= 0 || (!pump(static_cast<int>(left)) && waitexit(0) != -1))
+            return false;
+    }
+}
+
+bool winerun::showsexactly(std::string_view utf8, int ms) {
+    std::string want = plaintext(utf8, "UTF-8");
+    long long end = nowms() + ms;
+    while (screen() != want) {
+        long long left = end - nowms();
+        if (left <= 0 || (!pump(static_cast<int>(left)) && waitexit(0) != -1))
+            return false;
+    }
+    mark_ = text().size();
+    return true;
+}
+
+std::string winerun::screen() const {
+    std::size_t at = out_.rfind("\x1b[2J");
+    return plaintext(at == std::string::npos ? std::string_view(out_)
+                                             : std::string_view(out_).substr(at),
+                     charmap_);
+}
+
+int winerun::waitexit(int ms) {
+    long long end = nowms() + ms;
+    while (!done_) {
+        int st = 0;
+        if (waitpid(pid_, &st, WNOHANG) == pid_) {
+            done_ = true;
+            while (pump(50)) { // what it wrote last
+            }
+            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        } else if (nowms() >= end) {
+            return -1;
+        } else {
+            pump(20);
+        }
+    }
+    return status_;
+}
+
+void winerun::signal(int sig) {
+    kill(pid_, sig);
+}
+
+std::string winerun::readfile(const std::string& name) const {
+    return readall(path(name));
+}
+
+void winerun::writefile(const std::string& name, std::string_view bytes) const {
+    std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> winerun::listdir() const {
+    return filesin(dir_);
+}

@@ -19,6 +19,7 @@
 
 #include "console/output.h"
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -98,8 +99,9 @@ void redraw() {
     flushout();
 }
 
-void echoed(std::string_view text) {
-    os.shown += text;
+void unshow(std::string_view rubout, std::size_t bytes) {
+    os.out += rubout;
+    os.shown.resize(os.shown.size() - std::min(bytes, os.shown.size()));
 }
 
 void cyrout(std::string_view storage) {

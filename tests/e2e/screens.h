@@ -22,10 +22,12 @@ inline constexpr std::string_view q_create = "файл не существует
                                   q_view = "вывести содержимое файла с результатами поиска?";
 // The data entry's last line, before its closing key (misspelt by the program itself).
 inline constexpr std::string_view closing = "нажмите любую клафишу";
+// The line of a data entry left with Esc.
+inline constexpr std::string_view cancelled = " ввод отменён, файл db.dat оставлен прежним\n";
 
 // Keys as a terminal sends them.
 inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
-                                  k_left = "\x1b[D", k_enter = "\r";
+                                  k_left = "\x1b[D", k_enter = "\r", k_esc = "\x1b";
 
 // A yes/no question's screen with Yes or No marked.
 std::string yesno(std::string_view question, bool yes);

@@ -11,6 +11,7 @@
 //                    first after a continue
 //   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
 //                    and before a stop
+//   BS SP BS         rubs out the last character of a line being typed (unshow)
 // The alternate screen is used when standard output is a terminal and TERM names one that is
 // not "dumb".
 //

@@ -4,8 +4,10 @@
 // key scripts. Texts are given in UTF-8 and shown or typed in the encoding of the run's console.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/mainmenu.h"
 #include "common/text.h"
@@ -51,6 +53,14 @@ bool answer(ptyrun& t, std::string_view question, bool yes);
 bool pastpause(ptyrun& t, std::string_view key = " ");
 // At `prompt`, types a line of words and Enter.
 bool typeline(ptyrun& t, std::string_view prompt, std::string_view words);
+
+// The ways a user makes the program draw its screen again: a resize, Ctrl+Z and a continue, a
+// stop from outside and a continue.
+struct redrawer {
+    const char* what;
+    std::function<void(ptyrun&)> wake;
+};
+const std::vector<redrawer>& redrawers();
 
 // In the data entry: opens item 2 on an existing db.dat and says Yes to filling it.
 bool startfill(ptyrun& t);

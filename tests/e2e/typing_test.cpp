@@ -1,7 +1,6 @@
 // Typing at the terminal as a user does: the program's own line editing, the words of a line
 // shown where they land, the redraw of a word half typed, and Esc leaving a dialogue.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <functional>
 #include <string>
@@ -117,24 +116,7 @@ TEST(Typing, EveryWordIsShownWhereItLands) {
 }
 
 TEST(Typing, ARedrawShowsTheWordTypedSoFar) {
-    struct tcase {
-        const char* what;
-        std::function<void(ptyrun&)> wake;
-    };
-    const tcase cases[] = {
-        {"a resize", [](ptyrun& t) { t.resize(30, 100); }},
-        {"Ctrl+Z and a continue",
-         [](ptyrun& t) {
-             t.send("\x1a");
-             t.signal(SIGCONT);
-         }},
-        {"SIGSTOP and a continue",
-         [](ptyrun& t) {
-             t.signal(SIGSTOP);
-             t.signal(SIGCONT);
-         }},
-    };
-    for (const tcase& c : cases) {
+    for (const redrawer& c : redrawers()) {
         SCOPED_TRACE(c.what);
         ptyrun t;
         t.writefile("db.dat", "");

@@ -119,15 +119,28 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     return text;
 }
 
-void pricerep(shopstack& sshop, const offerlist& offers) {
+namespace {
+
+// Pops every shop off `sshop`, which the analysis leaves empty on every way out.
+void dropshops(shopstack& sshop) {
+    while (!sshop.empty())
+        sshop.pop();
+}
+
+} // namespace
+
+bool pricerep(shopstack& sshop, const offerlist& offers) {
     if (offers.count == 0) {
-        while (!sshop.empty())
-            sshop.pop();
+        dropshops(sshop);
         cyrout("в магазинах нет ни одного товара, выбирать не из чего\n"_w);
         conpause();
-        return;
+        return true;
     }
-    int p = slist("выберите товар"_w, menutext(offers));
+    int p = slist("выберите товар"_w, menutext(offers), true);
+    if (p == 0) {
+        dropshops(sshop);
+        return false;
+    }
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
@@ -136,4 +149,5 @@ void pricerep(shopstack& sshop, const offerlist& offers) {
         cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
         conpause();
     }
+    return true;
 }

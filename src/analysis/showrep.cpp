@@ -50,8 +50,8 @@ std::string showtext(std::string_view bytes, int cols) {
 }
 
 void showrep() {
-    if (!sshowq("вывести содержимое файла с результатами поиска?"_w))
-        return;
+    if (sshowq("вывести содержимое файла с результатами поиска?"_w, true) != 1)
+        return; // No, or Esc
     if (!find("out.dat") && !present("out.dat")) {
         cyrout("файл не существует"_w);
         return;

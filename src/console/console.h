@@ -74,9 +74,20 @@ inline constexpr int key_redraw = -1;
 // the screen by itself and the wait goes on; with `wake` true it returns key_redraw instead.
 int getkey(bool wake = false);
 
-// Reads one typed word in the console encoding, flushing output first: in line mode, one
-// whole line at a time; words left on the line answer the next calls without waiting.
+// True when the code getkey just returned is the first of a key that came as a sequence with
+// two codes: the next getkey gives its second code. A letter of the same code (the Cyrillic
+// "а" is 224) is a key of its own.
+bool keyfollows();
+
+// Reads one typed word in the console encoding, flushing output first: one whole line at a
+// time; words left on the line answer the next calls without waiting. On a terminal the line
+// is typed in key mode and edited by the program (see editkey, lineinput.h), and a word left
+// from an earlier line is shown after the prompt it answers, as if typed there; "" when the
+// user left with Esc (a terminal only: on a byte stream ESC is a byte of the line).
 std::string getword();
+
+// Forgets the words left on the last line typed, so that none answers a later prompt.
+void dropwords();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);

@@ -20,27 +20,18 @@ struct inputstate {
 
 inputstate is;
 
-// Waits up to `ms` (negative: no limit) for input and appends what arrives to is.in. A resize
-// asks for a redraw only when `winch`. Sets is.ateof at end of input or on a read error, and
-// then tells of input: the bytes in is.in are all there will be.
+// Waits up to `ms` (negative: no limit) for input and appends what arrives to is.in, with what
+// was written sent first. A resize asks for a redraw only when `winch`. Sets is.ateof at end of
+// input or on a read error, and then tells of input: the bytes in is.in are all there will be.
 waited readmore(int ms, bool winch) {
     if (is.ateof)
         return waited::input;
+    flushout();
     waited r = termwait(is.in, ms, winch);
     if (r != waited::ended)
         return r;
     is.ateof = true;
     return waited::input;
-}
-
-// Moves whatever the terminal already holds into is.in without waiting.
-void drain() {
-    while (!is.ateof) {
-        if (!termready())
-            return;
-        if (readmore(0, false) != waited::input)
-            return;
-    }
 }
 
 // Decodes the key at the head of is.in, waiting a moment for the rest of a sequence. False
@@ -56,16 +47,46 @@ bool decodekey(decodedkey& k, bool& wake) {
     return k.used > 0;
 }
 
-// Shows the bytes of a word line typed ahead in key mode, which the terminal did not echo,
-// edited as its line editing would have left them.
-std::string showahead(std::string_view typed) {
-    std::string line = edited(typed, termedit());
-    rawout(printable(line));
-    return line;
+// One whole key taken off the input: its codes, its bytes, and whether it is (a piece of) an
+// escape sequence.
+struct takenkey {
+    decodedkey k;
+    std::string bytes;
+    bool seq = false;
+};
+
+// Takes the next whole key off is.in, waiting for it as long as it takes. False when the
+// screen must be drawn again first (a resize, a continue after a stop).
+bool takekey(takenkey& t) {
+    for (;;) {
+        bool wake = false;
+        if (!is.in.empty()) {
+            seqpart from = is.cut;
+            if (decodekey(t.k, wake)) {
+                std::size_t used = static_cast<std::size_t>(t.k.used);
+                t.bytes.assign(is.in, 0, used);
+                t.seq = from != seqpart::none || is.in[0] == '\x1b';
+                is.in.erase(0, used);
+                is.cut = t.k.rest;
+                return true;
+            }
+        } else if (is.ateof) {
+            throw inputended{};
+        } else {
+            // A sequence cut for its length is over when no more of it comes within the lone
+            // ESC's wait: what comes later is a key of its own.
+            waited r = readmore(is.cut == seqpart::none ? -1 : settlems, true);
+            if (r == waited::timeout)
+                is.cut = seqpart::none;
+            wake = r == waited::redraw;
+        }
+        if (wake)
+            return false;
+    }
 }
 
-// Waits in line mode for the rest of a word line; the end of input ends a last line cut off.
-// Each byte is looked at for a line end once, however long the line.
+// Waits for the rest of a word line from a byte stream; the end of input ends a last line cut
+// off. Each byte is looked at for a line end once, however long the line.
 void waitline(std::string& line) {
     std::size_t looked = 0; // bytes of is.in known to hold no line end
     while (!takeline(is.in, line, looked)) {
@@ -80,34 +101,41 @@ void waitline(std::string& line) {
     }
 }
 
-// Reads the next whole line of input into is.wordline. On a terminal the bytes typed ahead
-// (in key mode, unechoed) start the line and are shown now; the rest is typed in line mode.
-void readline() {
+// Edits a line at the terminal in key mode, the keys typed ahead first, each key shown as it is
+// taken. The line, its line end included, goes to is.wordline; false when the user left with
+// Esc. A redraw shows the line typed so far, as the copy of the screen holds it.
+bool editline() {
     std::string& line = is.wordline;
-    is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
-    if (onterminal())
-        drain();
-    if (takeline(is.in, line)) {
-        if (onterminal()) {
-            line = showahead(line);
-            rawout("\n");
+    line.clear();
+    const lineedit e = termedit();
+    for (;;) {
+        takenkey t;
+        if (!takekey(t)) {
+            redraw();
+            continue;
         }
-        return;
+        linestep s = editkey(line, linekey{t.bytes, t.k.codes[0], t.seq}, e);
+        unshow(s.rubout, s.unshown);
+        rawout(s.echo);
+        if (s.act == lineact::ended)
+            throw inputended{};
+        if (s.act == lineact::left)
+            line.clear();
+        if (s.act == lineact::done && t.bytes == "\r" && is.in.starts_with('\n'))
+            is.in.erase(0, 1); // a script's "\r\n" is one line end, as on a byte stream
+        if (s.act != lineact::typing)
+            return s.act == lineact::done;
     }
-    if (onterminal()) {
-        is.in = showahead(is.in);
-        flushout();
-        setmode(mode::line);
-    }
-    std::size_t typed = is.in.size(); // what is already shown
-    waitline(line);
-    if (onterminal()) {
-        setmode(mode::key);
-        // The terminal echoed the rest itself; the copy keeps it for redraws.
-        if (line.size() > typed)
-            echoed(printable(std::string_view(line).substr(typed)));
-        echoed("\n");
-    }
+}
+
+// Reads the next whole line into is.wordline: typed and edited here on a terminal, else taken
+// from the byte stream as it comes. False when the user left with Esc.
+bool readline() {
+    if (onterminal())
+        return editline();
+    is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
+    waitline(is.wordline);
+    return true;
 }
 
 } // namespace
@@ -120,31 +148,20 @@ int getkey(bool wakeup) {
         return k;
     }
     for (;;) {
-        bool wake = false;
-        if (!is.in.empty()) {
-            decodedkey k;
-            if (decodekey(k, wake)) {
-                is.in.erase(0, static_cast<std::size_t>(k.used));
-                is.cut = k.rest;
-                if (k.count == 2)
-                    is.pending = k.codes[1];
-                return k.codes[0];
-            }
-        } else if (is.ateof) {
-            throw inputended{};
-        } else {
-            // A sequence cut for its length is over when no more of it comes within the
-            // lone ESC's wait: what comes later is a key of its own.
-            waited r = readmore(is.cut == seqpart::none ? -1 : settlems, true);
-            if (r == waited::timeout)
-                is.cut = seqpart::none;
-            wake = r == waited::redraw;
+        takenkey t;
+        if (takekey(t)) {
+            if (t.k.count == 2)
+                is.pending = t.k.codes[1];
+            return t.k.codes[0];
         }
-        if (wake && wakeup)
+        if (wakeup)
             return key_redraw;
-        if (wake)
-            redraw();
+        redraw();
     }
+}
+
+bool keyfollows() {
+    return is.pending >= 0;
 }
 
 void conpause() {
@@ -159,13 +176,25 @@ void conpause() {
 
 std::string getword() {
     flushout();
+    bool typed = false; // the word comes from a line typed at this prompt
     for (;;) {
         std::string w = nextword(is.wordline);
-        if (!w.empty())
+        if (!w.empty()) {
+            // A word of a line typed at an earlier prompt is shown where it lands.
+            if (!typed && onterminal()) {
+                rawout(w);
+                rawout("\n");
+            }
             return w;
-        readline();
-        flushout();
+        }
+        if (!readline())
+            return {};
+        typed = true;
     }
+}
+
+void dropwords() {
+    is.wordline.clear();
 }
 
 bool convword(std::string_view console, std::string& storage) {

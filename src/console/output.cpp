@@ -11,6 +11,7 @@
 //                    first after a continue
 //   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
 //                    and before a stop
+//   BS SP BS         rubs out the last character of a line being typed (unshow)
 // The alternate screen is used when standard output is a terminal and TERM names one that is
 // not "dumb".
 //
@@ -19,6 +20,7 @@
 
 #include "console/output.h"
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -98,8 +100,9 @@ void redraw() {
     flushout();
 }
 
-void echoed(std::string_view text) {
-    os.shown += text;
+void unshow(std::string_view rubout, std::size_t bytes) {
+    os.out += rubout;
+    os.shown.resize(os.shown.size() - std::min(bytes, os.shown.size()));
 }
 
 void cyrout(std::string_view storage) {

@@ -2,6 +2,7 @@
 // alternate screen, whose state lives here, where its switches are written.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/codepage.h"
@@ -14,9 +15,9 @@ void outsetup(coding enc, bool alt);
 // clear, in one write.
 void redraw();
 
-// Adds to the copy of the screen what the terminal echoed by itself (a line typed in line
-// mode), so that a redraw shows it too.
-void echoed(std::string_view text);
+// Takes back the end of what was written: sends `rubout` (kept nowhere) and drops the last
+// `bytes` bytes from the copy of the screen, so that a redraw shows what is left.
+void unshow(std::string_view rubout, std::size_t bytes);
 
 // Switches back to the normal screen, if the alternate one is on, for good: what is written
 // after it stays on the user's screen. For every way out.

@@ -208,7 +208,7 @@ int slistmove(int current, int n, int key, bool prefixed, int page) {
     }
 }
 
-int slist(std::string_view title, std::string_view items) {
+int slist(std::string_view title, std::string_view items, bool esc) {
     int n = slistcount(items);
     int current = 0;
     bool prefixed = false; // the last code was the first of a two-code key
@@ -221,8 +221,11 @@ int slist(std::string_view title, std::string_view items) {
             return current + 1;
         if (key == key_redraw)
             continue;
+        if (esc && key == key_esc && onterminal())
+            return 0;
         int page = prefixed ? slistpage(title, items, current, rows, cols) : 0;
         current = slistmove(current, n, key, prefixed, page);
-        prefixed = key == key_prefix;
+        // A typed "а" has the prefix's code too, but no second code follows it.
+        prefixed = key == key_prefix && keyfollows();
     }
 }

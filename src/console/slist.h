@@ -26,5 +26,6 @@ int slistpage(std::string_view title, std::string_view items, int current, int r
 int slistmove(int current, int n, int key, bool prefixed, int page);
 
 // Shows the selector until Enter and returns the 1-based number of the marked item. Every call
-// starts on item 1. An items text without ";" shows the title alone and returns 1.
-int slist(std::string_view title, std::string_view items);
+// starts on item 1. An items text without ";" shows the title alone and returns 1. With `esc`,
+// a lone Esc on a terminal leaves the list and gives 0; without it Esc does nothing.
+int slist(std::string_view title, std::string_view items, bool esc = false);

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/terminal.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::string_view answerline(int answer) {
 
 } // namespace
 
-int sshowq(std::string_view question) {
+int sshowq(std::string_view question, bool esc) {
     int answer = 1;
     for (;;) {
         clrscr();
@@ -24,6 +25,8 @@ int sshowq(std::string_view question) {
         int key = getkey(true);
         if (key == key_enter)
             return answer;
+        if (esc && key == key_esc && onterminal())
+            return answer_left;
         if (key == key_up || key == key_left || key == key_right || key == key_down)
             answer = 1 - answer;
     }

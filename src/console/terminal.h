@@ -19,9 +19,9 @@ coding localecoding();
 // Call once, after the output is set up.
 void terminit();
 
-// The terminal's modes: as found at start, key mode (no echo, no line editing), line mode
-// (the found settings with canonical input and echo).
-enum class mode { found, key, line };
+// The terminal's modes: as found at start, and key mode (no echo, no line editing), in which
+// the program edits typed lines itself.
+enum class mode { found, key };
 
 // Switches standard input to `m` at once (TCSANOW, so keys typed ahead stay queued). Nothing
 // happens when standard input is no terminal.
@@ -30,7 +30,8 @@ void setmode(mode m);
 // True when standard input is a terminal whose modes the program sets.
 bool onterminal();
 
-// How the terminal as found edits a line: its erase and kill characters.
+// How the terminal as found edits a line: its erase, kill, word-erase and end-of-input
+// characters, which the program's own line editing honours.
 lineedit termedit();
 
 // Puts the terminal back as it was found; for every way out.
@@ -48,9 +49,6 @@ enum class waited {
 // stop, continue and resize signals let through. A continue after a stop always asks for a
 // redraw (the terminal is then in the program's mode again), a resize only when `winch`.
 waited termwait(std::string& in, int ms, bool winch);
-
-// True when input is there to be read without waiting.
-bool termready();
 
 // The window's height and width as the terminal on standard output, or else on standard input,
 // tells them; 0 when it is not known.

@@ -2,9 +2,9 @@
 // input, the window's size and the locale's codeset.
 //
 // Terminal modes: key mode for the whole run (no echo, no line editing, no CR to LF on
-// input, no flow control; signals and output processing as found), line mode (the found
-// settings with canonical input and echo) during a word read only, the found settings back
-// at every exit and before a stop. Every switch is TCSANOW, so keys typed ahead stay queued.
+// input, no flow control; signals and output processing as found), word reads included: the
+// program edits a typed line itself. The found settings come back at every exit and before a
+// stop. Every switch is TCSANOW, so keys typed ahead stay queued.
 // The signals that end the program are the files room's (everyending): they switch back to
 // the normal screen, restore the terminal and remove the temporary files first.
 
@@ -42,7 +42,6 @@ struct termstate {
     bool tty = false;    // standard input is a terminal whose modes we set
     termios found{};     // the settings found at start
     termios keyset{};    // key mode
-    termios lineset{};   // line mode
     sigset_t waitmask{}; // the signal mask during a wait
     bool ready = false;  // terminit has run
 };
@@ -57,10 +56,7 @@ volatile sig_atomic_t continued = 0;
 void setmodenow(int m) {
     if (!ts.tty)
         return;
-    const termios* t = m == static_cast<int>(mode::key)    ? &ts.keyset
-                       : m == static_cast<int>(mode::line) ? &ts.lineset
-                                                           : &ts.found;
-    tcsetattr(STDIN_FILENO, TCSANOW, t);
+    tcsetattr(STDIN_FILENO, TCSANOW, m == static_cast<int>(mode::key) ? &ts.keyset : &ts.found);
 }
 
 // An ending signal: the terminal and the files as found, then death by the same signal.
@@ -114,7 +110,7 @@ void handleending(int sig) {
     handle(sig, onend);
 }
 
-// Key mode and line mode, made from the settings found, when standard input is a terminal.
+// Key mode, made from the settings found, when standard input is a terminal.
 void setupmodes() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &ts.found) != 0)
         return;
@@ -123,9 +119,6 @@ void setupmodes() {
     ts.keyset.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
     ts.keyset.c_cc[VMIN] = 1;
     ts.keyset.c_cc[VTIME] = 0;
-    ts.lineset = ts.found;
-    ts.lineset.c_lflag |= ICANON | ECHO;
-    ts.lineset.c_iflag |= ICRNL;
     ts.tty = true;
 }
 
@@ -233,7 +226,7 @@ lineedit termedit() {
     auto cc = [](int which) {
         return ts.found.c_cc[which] == _POSIX_VDISABLE ? -1 : ts.found.c_cc[which];
     };
-    return lineedit{cc(VERASE), cc(VKILL), concoding() == coding::utf8};
+    return lineedit{cc(VERASE), cc(VKILL), concoding() == coding::utf8, cc(VWERASE), cc(VEOF)};
 }
 
 void restoreterm() {
@@ -265,11 +258,6 @@ waited termwait(std::string& in, int ms, bool winch) {
             continue;
         return waited::ended;
     }
-}
-
-bool termready() {
-    pollfd pf{STDIN_FILENO, POLLIN, 0};
-    return poll(&pf, 1, 0) > 0;
 }
 
 int winrows() {

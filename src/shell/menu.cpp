@@ -37,8 +37,9 @@ void analysis(shopstack& sshop, offerlist& offers) {
     } else {
         offers.count = 0;
         loadshops(sshop, offers);
-        if (!sshop.empty())
-            pricerep(sshop, offers);
+        // Esc in the product menu goes straight back to the main menu.
+        if (!sshop.empty() && !pricerep(sshop, offers))
+            return;
         showrep();
     }
     rawout("\n\n\n");

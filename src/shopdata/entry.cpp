@@ -27,11 +27,25 @@ struct filling {
     int products = 0; // products written so far, all shops together
 };
 
+// Thrown where the user leaves the data entry with Esc; dataentry catches it.
+struct entryleft {};
+
+// Asks a yes/no question of the data entry; Esc leaves the dialogue.
+bool ask(std::string_view question) {
+    int a = sshowq(question, true);
+    if (a == answer_left)
+        throw entryleft{};
+    return a == 1;
+}
+
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
+// Esc leaves the dialogue.
 std::string askword(entryword w, std::string_view prompt) {
     for (;;) {
         cyrout(prompt);
         std::string typed = getword();
+        if (typed.empty())
+            throw entryleft{};
         std::string word;
         if (!convword(typed, word)) {
             cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
@@ -94,7 +108,7 @@ bool entershop(filling& fill) {
             conpause();
             break;
         }
-        if (!sshowq("ввести описание имеющегося продукта?"_w))
+        if (!ask("ввести описание имеющегося продукта?"_w))
             break;
         if (!enterproduct(fill))
             return false;
@@ -130,9 +144,9 @@ void finish(filling& fill, bool written) {
     getkey();
 }
 
-} // namespace
-
-void dataentry() {
+// The dialogue up to its end; Esc leaves it from any question (entryleft), the unfinished
+// temporary file dropped first.
+void fillentry() {
     clrscr();
     if (!find(dbname)) {
         // Offering to create a file that is there would only fail, or hide why it is unread.
@@ -140,7 +154,7 @@ void dataentry() {
             tellunreadable();
             return;
         }
-        if (sshowq("файл не существует\n создать файл?"_w) != 1)
+        if (!ask("файл не существует\n создать файл?"_w))
             return;
         if (!makeempty(dbname)) {
             tellunreadable();
@@ -151,7 +165,7 @@ void dataentry() {
             return;
         }
     }
-    if (!sshowq("файл существует, хотите приступить к его заполнению?"_w))
+    if (!ask("файл существует, хотите приступить к его заполнению?"_w))
         return;
 
     // The old db.dat stays whole until the new one is complete.
@@ -161,7 +175,23 @@ void dataentry() {
         return;
     }
     bool written = true;
-    while (written && sshowq("ввести данные?"_w))
-        written = entershop(fill);
+    try {
+        while (written && ask("ввести данные?"_w))
+            written = entershop(fill);
+    } catch (const entryleft&) {
+        savedrop(fill.f);
+        throw;
+    }
     finish(fill, written);
+}
+
+} // namespace
+
+void dataentry() {
+    try {
+        fillentry();
+    } catch (const entryleft&) {
+        dropwords(); // nothing typed for this filling answers the next one
+        cyrout(" ввод отменён, файл db.dat оставлен прежним\n"_w);
+    }
 }

@@ -65,6 +65,28 @@ TEST(ListKeys, EveryByteFormOnAListThatFits) {
     EXPECT_EQ(t.screen(), mainmenu(1));
 }
 
+// The Cyrillic "а" has the code of the two-code keys' prefix (224 in Windows-1251): typed before
+// G, O, I or Q it must not act as Home, End, PgUp or PgDn.
+TEST(ListKeys, ATypedLetterBeforeGOIQIsNoJumpKey) {
+    for (const char* charmap : {"UTF-8", "CP1251"}) {
+        SCOPED_TRACE(charmap);
+        ptyopts o;
+        o.locale = rulocale(charmap);
+        ptyrun t(o);
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(press(t, k_down, 2));
+        for (std::string_view letter : {"G", "O", "I", "Q"}) {
+            SCOPED_TRACE(letter);
+            // One frame for the letter "а", one for the letter after it; the mark stays.
+            ASSERT_TRUE(press(t, console(t, "а") + std::string(letter), 2));
+            EXPECT_EQ(fromconsole(t, t.screen()), mainmenu(1));
+        }
+        // The keys themselves still jump.
+        ASSERT_TRUE(press(t, "\x1b[F", 2));
+        EXPECT_EQ(fromconsole(t, t.screen()), mainmenu(3));
+    }
+}
+
 // The product menu's screen: which item is marked, and how many items it shows.
 struct listview {
     int marked = -1; // 1-based number of the marked item

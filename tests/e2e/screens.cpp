@@ -2,6 +2,7 @@
 #include "e2e/screens.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 std::string yesno(std::string_view question, bool yes) {
     // "Yes" and "no" keep their columns; the No line ends in a lone carriage return.
@@ -64,6 +65,23 @@ bool typeline(ptyrun& t, std::string_view prompt, std::string_view words) {
         return false;
     t.send(console(t, words) + "\r");
     return true;
+}
+
+const std::vector<redrawer>& redrawers() {
+    static const std::vector<redrawer> all = {
+        {"a resize", [](ptyrun& t) { t.resize(30, 100); }},
+        {"Ctrl+Z and a continue",
+         [](ptyrun& t) {
+             t.send("\x1a");
+             t.signal(SIGCONT);
+         }},
+        {"SIGSTOP and a continue",
+         [](ptyrun& t) {
+             t.signal(SIGSTOP);
+             t.signal(SIGCONT);
+         }},
+    };
+    return all;
 }
 
 bool startfill(ptyrun& t) {

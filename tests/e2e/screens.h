@@ -4,8 +4,10 @@
 // key scripts. Texts are given in UTF-8 and shown or typed in the encoding of the run's console.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/mainmenu.h"
 #include "common/text.h"
@@ -22,10 +24,12 @@ inline constexpr std::string_view q_create = "файл не существует
                                   q_view = "вывести содержимое файла с результатами поиска?";
 // The data entry's last line, before its closing key (misspelt by the program itself).
 inline constexpr std::string_view closing = "нажмите любую клафишу";
+// The line of a data entry left with Esc.
+inline constexpr std::string_view cancelled = " ввод отменён, файл db.dat оставлен прежним\n";
 
 // Keys as a terminal sends them.
 inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
-                                  k_left = "\x1b[D", k_enter = "\r";
+                                  k_left = "\x1b[D", k_enter = "\r", k_esc = "\x1b";
 
 // A yes/no question's screen with Yes or No marked.
 std::string yesno(std::string_view question, bool yes);
@@ -49,6 +53,14 @@ bool answer(ptyrun& t, std::string_view question, bool yes);
 bool pastpause(ptyrun& t, std::string_view key = " ");
 // At `prompt`, types a line of words and Enter.
 bool typeline(ptyrun& t, std::string_view prompt, std::string_view words);
+
+// The ways a user makes the program draw its screen again: a resize, Ctrl+Z and a continue, a
+// stop from outside and a continue.
+struct redrawer {
+    const char* what;
+    std::function<void(ptyrun&)> wake;
+};
+const std::vector<redrawer>& redrawers();
 
 // In the data entry: opens item 2 on an existing db.dat and says Yes to filling it.
 bool startfill(ptyrun& t);

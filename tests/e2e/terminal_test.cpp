@@ -319,19 +319,7 @@ TEST(Terminal, AnEndlessEscapeRunIsSwallowed) {
 // fault library right before the read, as Ctrl+Z drops it): the read then waits, and a
 // resize or a stop and continue must still get through to redraw the screen.
 TEST(Terminal, AWaitWhoseInputVanishedStillRedrawsOnAResizeOrAContinue) {
-    struct tcase {
-        const char* what;
-        std::function<void(ptyrun&)> wake;
-    };
-    const tcase cases[] = {
-        {"a resize", [](ptyrun& t) { t.resize(30, 100); }},
-        {"Ctrl+Z and a continue",
-         [](ptyrun& t) {
-             t.send("\x1a");
-             t.signal(SIGCONT);
-         }},
-    };
-    for (const tcase& c : cases) {
+    for (const redrawer& c : redrawers()) {
         SCOPED_TRACE(c.what);
         ptyopts o;
         o.env = faultvars({"read", "/dev/pts/", 1, "EIO"});

@@ -19,9 +19,6 @@ namespace {
 
 const std::string_view busy = "файл db.dat сейчас заполняет другая копия программы";
 
-// db.dat after one shop on Волга, 5, with no product.
-constexpr std::string_view volgashop = "\n0\nТверь\nВолга\n5\n***";
-
 // Waits up to five seconds for `path` to be there.
 bool appears(const std::string& path) {
     for (int i = 0; i < 500; ++i) {
@@ -39,6 +36,15 @@ bool toldbusy(const std::string& dir) {
     o.dir = dir;
     ptyrun b(o);
     return startfill(b) && see(b, busy) && pastpause(b) && showsexactly(b, mainmenu(0));
+}
+
+// A second copy in `dir` fills db.dat with one shop on Волга, 5: true when db.dat then holds it.
+bool fillsvolga(const std::string& dir) {
+    ptyopts o;
+    o.dir = dir;
+    ptyrun b(o);
+    return startfill(b) && shop(b, "Тверь", "Волга", "5") && finish(b) &&
+           b.readfile("db.dat") == storage("\n0\nТверь\nВолга\n5\n***");
 }
 
 TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
@@ -65,11 +71,7 @@ TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
 
     // The lock went with the commit, before the first copy's closing key: the second fills now,
     // and the first's shops become the copy.
-    ptyopts ob;
-    ob.dir = a.dir();
-    ptyrun b(ob);
-    ASSERT_TRUE(startfill(b) && shop(b, "Тверь", "Волга", "5") && finish(b));
-    EXPECT_EQ(a.readfile("db.dat"), storage(volgashop));
+    ASSERT_TRUE(fillsvolga(a.dir()));
     EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
     EXPECT_EQ(a.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
     EXPECT_TRUE(removetree(holddir));
@@ -88,11 +90,7 @@ TEST(Fillings, TheLockEndsWithTheCopyThatHeldIt) {
         // Only the temporary db.dat a SIGKILL cannot remove may stay.
         std::vector<std::string> left = a.listdir();
         EXPECT_EQ(left.size(), sig == SIGKILL ? 2u : 1u);
-        ptyopts ob;
-        ob.dir = a.dir();
-        ptyrun b(ob);
-        ASSERT_TRUE(startfill(b) && shop(b, "Тверь", "Волга", "5") && finish(b));
-        EXPECT_EQ(a.readfile("db.dat"), storage(volgashop));
+        ASSERT_TRUE(fillsvolga(a.dir()));
         EXPECT_EQ(a.readfile("db.dat.bak"), storage(oneshop));
         left.push_back("db.dat.bak");
         std::sort(left.begin(), left.end());

@@ -16,8 +16,9 @@ int screencols();
 // failed for good.
 bool screenput(std::string_view bytes);
 
-// One write of `bytes` to standard output, without waiting and whatever becomes of it; safe in
-// a signal handler, so that a terminal that takes no output never holds up the end.
+// Writes `bytes` to standard output without blocking, waiting at most a quarter of a second for
+// a terminal that takes no output, whatever becomes of them; safe in a signal handler, so that a
+// stopped terminal never holds up the end.
 void screenputnow(std::string_view bytes);
 
 // Writes all of `bytes` to standard error; false when the write failed.

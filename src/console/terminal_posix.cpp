@@ -59,11 +59,13 @@ void setmodenow(int m) {
     tcsetattr(STDIN_FILENO, TCSANOW, m == static_cast<int>(mode::key) ? &ts.keyset : &ts.found);
 }
 
-// An ending signal: the terminal and the files as found, then death by the same signal.
+// An ending signal: the files and the terminal as found, then death by the same signal. The
+// temporary files go first: the switch back to the normal screen may wait for a terminal that
+// takes no output.
 void onend(int sig) {
+    droptempsnow();
     altoffnow();
     restoreterm();
-    droptempsnow();
     signal(sig, SIG_DFL);
     raise(sig); // delivered as the handler returns, when the signal is unblocked again
 }

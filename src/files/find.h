@@ -10,6 +10,6 @@ int find(const char* name);
 bool present(const char* name);
 
 // Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
-// that is already there. A dangling link is written through: the file it names is created.
-// False when it could not be created.
+// that is already there. A dangling link is written through where it may be followed (as
+// savebegin follows one): the file it names is created. False when it could not be created.
 bool makeempty(const char* name);

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "files/links_posix.h"
 
 int find(const char* name) {
     // O_NONBLOCK: a FIFO of that name must not hang the probe. Only a regular file counts:
@@ -27,12 +30,12 @@ bool present(const char* name) {
 }
 
 bool makeempty(const char* name) {
-    // O_EXCL would refuse the link itself. Without it, O_NONBLOCK keeps a FIFO that appeared
-    // since the probe from hanging the open, and with no O_TRUNC nothing found there changes.
-    struct stat st;
-    bool link = lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (link ? O_NONBLOCK : O_EXCL);
-    int fd = open(name, flags, 0666);
+    // A dangling link is created through, but only where it may be followed; O_EXCL then
+    // refuses whatever appeared at the end of the chain since the walk, a link among them.
+    std::string at = name;
+    if (!linkend(at))
+        return false;
+    int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     return close(fd) == 0;

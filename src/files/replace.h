@@ -7,8 +7,10 @@
 #include "files/savefile.h"
 
 // Finds the file `f.target` stands for (a link is written through, as an ordinary open for
-// writing would), refuses one that may not be replaced, then creates the temporary file beside
-// it and registers it. False on failure; nothing was created.
+// writing would, but only where the kernel's protected_symlinks rule would follow it, and never
+// with `f.ownname`: a link there is replaced as a name), refuses one that may not be replaced,
+// then creates the temporary file beside it and registers it. False on failure; nothing was
+// created.
 bool replbegin(savefile& f);
 
 // Syncs the temporary file and closes it, gives it the permission bits and owner it is to keep,

@@ -9,16 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "files/links_posix.h"
 #include "files/tempfile.h"
 
 namespace {
-
-std::string dirof(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Gives the new file the permission bits `mode` and, where the user may set them, the owner
 // and group.
@@ -36,7 +30,8 @@ bool keepmode(const savefile& f) {
     struct stat st;
     if (f.from.known)
         return modeof(f.fd, f.from.mode, f.from.uid, f.from.gid);
-    if (stat(f.target.c_str(), &st) == 0)
+    // A link in the place of the program's own file has no bits of its own to keep.
+    if ((f.ownname ? lstat : stat)(f.target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return modeof(f.fd, st.st_mode, st.st_uid, st.st_gid);
     mode_t mask = umask(0);
     umask(mask);
@@ -52,31 +47,6 @@ void syncdir(const std::string& dir) {
     close(fd);
 }
 
-// A link is written through, as an ordinary open for writing would: the file it leads to is
-// the one replaced, and the link stays. A dangling link leads to the file it names, which is
-// then created (a relative name counts from the link's own directory).
-std::string throughlinks(const std::string& target) {
-    std::string at = target;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return at;
-        char* real = realpath(at.c_str(), nullptr);
-        if (real) {
-            std::string r(real);
-            std::free(real);
-            return r;
-        }
-        std::string to(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        ssize_t n = readlink(at.c_str(), to.data(), to.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= to.size())
-            return at; // changed under us: the checks of replbegin refuse it
-        to.resize(static_cast<std::size_t>(n));
-        at = to.front() == '/' ? to : dirof(at) + "/" + to;
-    }
-    return at; // a loop of links: stat fails with ELOOP and replbegin refuses it
-}
-
 // In a sticky directory (such as /tmp) only the owner of a file, or of the directory, may
 // rename over it; finding that out at the end would lose everything written.
 bool mayrenameover(const std::string& target, const struct stat& st) {
@@ -87,20 +57,29 @@ bool mayrenameover(const std::string& target, const struct stat& st) {
     return !(dir.st_mode & S_ISVTX) || me == 0 || st.st_uid == me || dir.st_uid == me;
 }
 
+// Whether what stands at `f.target` may be replaced. A link is written through, as an ordinary
+// open for writing would, where the kernel would follow it; a dangling one leads to the file it
+// names, which is then created. The program's own file (`ownname`) is never written through: a
+// link in its place is replaced as a name.
+bool replaceable(savefile& f) {
+    if (!f.ownname && !linkend(f.target))
+        return false;
+    struct stat st;
+    if (lstat(f.target.c_str(), &st) != 0)
+        return errno == ENOENT; // else there, but out of reach (a directory we may not search)
+    if (S_ISLNK(st.st_mode))
+        return f.ownname && mayrenameover(f.target, st);
+    // A rename would get past a read-only file; a directory, a device, a FIFO or a socket is
+    // no file to replace, and renaming over it would take its place.
+    return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) == 0 &&
+           mayrenameover(f.target, st);
+}
+
 } // namespace
 
 bool replbegin(savefile& f) {
-    f.target = throughlinks(f.target);
-    struct stat st;
-    if (stat(f.target.c_str(), &st) == 0) {
-        // A rename would get past a read-only file; a directory, a device, a FIFO or a socket
-        // is no file to replace, and renaming over it would take its place.
-        if (!S_ISREG(st.st_mode) || faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0 ||
-            !mayrenameover(f.target, st))
-            return false;
-    } else if (errno != ENOENT) {
-        return false; // there, but out of reach (a link loop, a directory we may not search)
-    }
+    if (!replaceable(f))
+        return false;
     std::string name = f.target + ".tmpXXXXXX";
     {
         // An ending signal between creating the file and registering it would leave it behind.

@@ -28,9 +28,10 @@ bool flush(savefile& f) {
 
 } // namespace
 
-bool savebegin(savefile& f, const std::string& target) {
+bool savebegin(savefile& f, const std::string& target, bool ownname) {
     f = savefile{};
     f.target = target;
+    f.ownname = ownname;
     return replbegin(f);
 }
 
@@ -95,8 +96,10 @@ bool savekeep(savefile& f, const std::string& copy) {
     if (old.empty())
         return true;
     // The copy's temporary file has a place of its own in the registry beside the filling's.
+    // It is the program's own file, never written through a link another user may have put
+    // in its place.
     savefile k;
-    if (!savebegin(k, copy))
+    if (!savebegin(k, copy, true))
         return false;
     k.from = was;
     bool ok = savewrite(k, old) && savecommit(k);

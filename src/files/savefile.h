@@ -17,16 +17,18 @@ struct savefile {
     std::string target; // the file being replaced, such as "db.dat"
     std::string temp;   // the temporary file while it is open
     int fd = -1;
-    int place = -1;      // the temporary file's place in the registry
-    bool failed = false; // a step went wrong; commit then refuses
-    std::string pending; // written but not yet passed to the file: one write call a batch
-    filekeep from;       // when known, what the new file gets instead of the old one's
+    int place = -1;       // the temporary file's place in the registry
+    bool failed = false;  // a step went wrong; commit then refuses
+    std::string pending;  // written but not yet passed to the file: one write call a batch
+    filekeep from;        // when known, what the new file gets instead of the old one's
+    bool ownname = false; // the program's own file: a link in its place is replaced as a name
 };
 
-// Starts replacing `target`: refuses a target that exists but is not writable for the user,
-// creates the temporary file and registers it for clean-up. False on failure (nothing was
-// created).
-bool savebegin(savefile& f, const std::string& target);
+// Starts replacing `target`: refuses a target that exists but is not writable for the user, or
+// stands behind a link that may not be followed, creates the temporary file and registers it for
+// clean-up. False on failure (nothing was created). With `ownname` (the program's own file) a
+// link at `target` is replaced as a name, never written through.
+bool savebegin(savefile& f, const std::string& target, bool ownname = false);
 
 // Appends bytes, gathered into batches (no one sees the file before the commit anyway); false
 // (and `failed` set) when the write of a batch fails.

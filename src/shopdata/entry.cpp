@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/sshowq.h"
 #include "files/find.h"
+#include "files/lock.h"
 #include "files/savefile.h"
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
@@ -22,6 +23,7 @@ static_assert(shop_products == 20 && offers_max == 50);
 
 // One filling of db.dat: the temporary file it goes to and what has been written.
 struct filling {
+    filelock lock; // db.dat's, so that no other copy of the program fills it meanwhile
     savefile f;
     int shops = 0;    // the next shop's number
     int products = 0; // products written so far, all shops together
@@ -131,10 +133,12 @@ void finish(filling& fill, bool written) {
     bool kept = !written || savekeep(fill.f, bakname);
     if (!written || !kept)
         savedrop(fill.f);
+    bool committed = kept && written && savecommit(fill.f);
+    unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
     if (!kept)
         cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
                "записано \n для возврата в главное меню нажмите любую клавишу"_w);
-    else if (written && savecommit(fill.f))
+    else if (committed)
         // Kept byte for byte, "клафишу" included: scripts match it.
         cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
                "любую клафишу"_w);
@@ -168,8 +172,14 @@ void fillentry() {
     if (!ask("файл существует, хотите приступить к его заполнению?"_w))
         return;
 
-    // The old db.dat stays whole until the new one is complete.
+    // Two fillings at once would lose one of them: the first to start holds the lock until
+    // its db.dat is in place.
     filling fill;
+    if (lockfile(fill.lock, dbname) == lockstate::busy) {
+        cyrout(" файл db.dat сейчас заполняет другая копия программы\n"_w);
+        return;
+    }
+    // The old db.dat stays whole until the new one is complete.
     if (!savebegin(fill.f, dbname)) {
         cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
         return;

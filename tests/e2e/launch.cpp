@@ -268,7 +268,7 @@ bool child::pump(int ms) {
     pollfd p[2];
     nfds_t n = 0;
     for (int fd : {outfd_, errfd_})
-        if (fd >= 0)
+        if (fd >= 0 && reading_)
             p[n++] = {fd, POLLIN, 0};
     if (n == 0) {
         poll(nullptr, 0, ms);
@@ -338,6 +338,11 @@ termios child::attrs() const {
     if (slave_ >= 0)
         tcgetattr(slave_, &t);
     return t;
+}
+
+void child::stopoutput() {
+    if (slave_ >= 0)
+        tcflow(slave_, TCOOFF);
 }
 
 void child::resize(int rows, int cols) {

@@ -76,6 +76,10 @@ class child {
     // sends SIGWINCH).
     termios attrs() const;
     void resize(int rows, int cols);
+    // The terminal takes no more output: stopped, as Ctrl+S stops it; or its master reads no
+    // more of what the program writes (from then on pump and the waits only wait).
+    void stopoutput();
+    void stopreading() { reading_ = false; }
 
     // Standard output (with standard error, unless ownerr), raw; standard error with ownerr.
     const std::string& output() const { return out_; }
@@ -94,5 +98,6 @@ class child {
     pid_t pid_ = -1;
     int status_ = -1;
     bool done_ = false;
+    bool reading_ = true;
     std::string out_, err_;
 };

@@ -71,6 +71,9 @@ class ptyrun {
     // The terminal's settings as the program left them (read through the terminal itself).
     termios attrs() const { return prog_->attrs(); }
     void resize(int rows, int cols) { prog_->resize(rows, cols); }
+    // See child::stopoutput and child::stopreading.
+    void stopoutput() { prog_->stopoutput(); }
+    void stopreading() { prog_->stopreading(); }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string readfile(const std::string& name) const; // "" when missing

@@ -233,6 +233,44 @@ TEST(Terminal, EveryEndingSignalRestoresTheTerminalAndDropsTheTemporaryFile) {
     }
 }
 
+// A terminal that takes no output never holds up an ending signal: the temporary file goes
+// first, and the switch back to the normal screen is given up on, so the run ends at once
+// (the program waits a quarter of a second; the old handler waited for good).
+TEST(Terminal, AnEndingSignalEndsTheRunWhenTheTerminalTakesNoOutput) {
+    struct tcase {
+        const char* what;
+        std::function<void(ptyrun&)> block;
+    };
+    const tcase cases[] = {
+        {"output stopped, as by Ctrl+S", [](ptyrun& t) { t.stopoutput(); }},
+        {"a master that no longer reads",
+         [](ptyrun& t) {
+             t.stopreading();
+             // 2,000 refused prices on one line: a message and the prompt again for each,
+             // far more than the terminal holds, so the program sits in its write.
+             std::string bad;
+             for (int i = 0; i < 2000; ++i)
+                 bad += "x ";
+             t.send(bad + "\r");
+             usleep(300000);
+         }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyrun t;
+        t.writefile("db.dat", "old");
+        // At the price of a product, the temporary db.dat beside the old one.
+        ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, true) &&
+                    typeline(t, "наименование ", "молоко") && see(t, "цена "));
+        ASSERT_EQ(t.listdir().size(), 2u);
+        c.block(t);
+        t.signal(SIGTERM);
+        EXPECT_EQ(t.waitexit(2000), 128 + SIGTERM);
+        EXPECT_EQ(t.readfile("db.dat"), "old");
+        EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    }
+}
+
 // SIGPIPE and SIGXFSZ are ignored: what raises them comes back as a failed write.
 TEST(Terminal, WriteSignalsFromOutsideChangeNothing) {
     for (int sig : {SIGPIPE, SIGXFSZ}) {

@@ -11,6 +11,9 @@
 //                that a sweep knows how many there are
 //   FAULT_FLUSH  set: the chosen read does not fail but first drops the terminal's queued
 //                input (tcflush), as a Ctrl+Z does between a readiness check and the read
+//   FAULT_HOLD   a file: the chosen call does not fail but is held, so that a test can act
+//                meanwhile; the library creates the file, waits until the test removes it,
+//                and then lets the call go on
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -80,6 +83,18 @@ void logcall(const char* call) {
     realclose(fd);
 }
 
+// With FAULT_HOLD: holds the chosen call until the file it names, created here, is removed.
+void hold(const char* file) {
+    static auto realopen = next<int (*)(const char*, int, ...)>("open");
+    static auto realclose = next<int (*)(int)>("close");
+    int fd = realopen(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    realclose(fd);
+    while (access(file, F_OK) == 0)
+        usleep(10000);
+}
+
 // True when this call of `call` on `path` (or `fd`) is the one to fail; errno is then set.
 bool fails(const char* call, const char* path, int fd = -1) {
     if (busy)
@@ -101,6 +116,10 @@ bool fails(const char* call, const char* path, int fd = -1) {
         hit = nth && ++seen == std::atol(nth);
     }
     int err = parseerrno(std::getenv("FAULT_ERRNO"));
+    if (hit && std::getenv("FAULT_HOLD")) {
+        hold(std::getenv("FAULT_HOLD"));
+        hit = false;
+    }
     busy = false;
     if (hit)
         errno = err;

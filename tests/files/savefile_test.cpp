@@ -214,6 +214,37 @@ TEST_F(Savefile, KeepingTheOldContentBeforeTheCommit) {
     }
 }
 
+// The copy is the program's own file: a link in its place, even the user's own, is replaced as
+// a name, and what it leads to stays as it was (or is not made).
+TEST_F(Savefile, TheCopyIsNeverWrittenThroughALink) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
+        put("db.dat", "old", 0640);
+        if (!dangling)
+            put("other.txt", "other", 0600);
+        ASSERT_EQ(symlink("other.txt", at("db.dat.bak").c_str()), 0);
+        savefile f;
+        ASSERT_TRUE(savebegin(f, at("db.dat")));
+        ASSERT_TRUE(savewrite(f, "new"));
+        ASSERT_TRUE(savekeep(f, at("db.dat.bak")));
+        ASSERT_TRUE(savecommit(f));
+        struct stat st;
+        ASSERT_EQ(lstat(at("db.dat.bak").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(get("db.dat.bak"), "old");
+        EXPECT_EQ(modeof("db.dat.bak"), 0640u);
+        EXPECT_EQ(get("db.dat"), "new");
+        names_t want = {"db.dat", "db.dat.bak"};
+        if (!dangling) {
+            EXPECT_EQ(get("other.txt"), "other");
+            want.push_back("other.txt");
+        }
+        EXPECT_EQ(names(), want);
+        for (const char* n : {"db.dat", "db.dat.bak", "other.txt"})
+            unlink(at(n).c_str());
+    }
+}
+
 TEST_F(Savefile, ACopyThatCannotBeMadeLeavesBothFilesAndTheFillingOpen) {
     put("db.dat", "old", 0644);
     ASSERT_EQ(mkdir(at("db.dat.bak").c_str(), 0755), 0);

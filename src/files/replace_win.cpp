@@ -1,12 +1,15 @@
 // The Windows side of a file's replacement: CreateFileW, WriteFile with the host's line ends,
-// FlushFileBuffers, then ReplaceFileW over a file that is there (it keeps that file's
-// attributes, access list and owner) or MoveFileExW for a new one.
+// FlushFileBuffers, then MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+// (ReplaceFileW would also keep the old file's access list, but Wine's fails whenever it is
+// given no backup name.)
 //
 // What POSIX calls permission bits is here the file's attributes: a read-only target is
-// refused before anything is written (MoveFileExW would replace it under Wine), and the copy of
-// a file gets the attributes of the file it copies. Links: see find_win.cpp; a link is written
-// through by the name it leads to, except in the place of the program's own file, where the
-// link itself is replaced.
+// refused before anything is written (MoveFileExW would replace it under Wine), and the new
+// file gets the attributes of the one it replaces, or, for a copy, of the file it copies; its
+// access list is the folder's, as for any new file. Windows replaces no file that a handle
+// holds open: that is a write failure, the target left as it was. Links: see find_win.cpp; a
+// link is written through by the name it leads to, except in the place of the program's own
+// file, where the link itself is replaced.
 
 #include "files/replace.h"
 
@@ -98,19 +101,15 @@ bool maketemp(savefile& f) {
     return false;
 }
 
-// Puts the temporary file in the target's place: ReplaceFileW over a file, which keeps what it
-// had; MoveFileExW where nothing stands, where a link is replaced as a name, and for a copy,
-// which gets the attributes of the file it copies.
+// Puts the temporary file in the target's place, with the attributes it is to keep: those of
+// `f.from` when known (a copy), else those of the file it replaces.
 bool putinplace(const savefile& f) {
     std::wstring temp = widename(f.temp), target = widename(f.target);
+    DWORD attrs = f.from.known ? f.from.mode : 0;
     BY_HANDLE_FILE_INFORMATION info;
-    if (f.from.known) {
-        SetFileAttributesW(temp.c_str(), f.from.mode ? f.from.mode : FILE_ATTRIBUTE_NORMAL);
-    } else if (standing(target, f.ownname, info) == 1 &&
-               !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr) != 0;
-    }
+    if (!f.from.known && standing(target, f.ownname, info) == 1)
+        attrs = info.dwFileAttributes & keptattrs;
+    SetFileAttributesW(temp.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
     return MoveFileExW(temp.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

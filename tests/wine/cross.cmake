@@ -21,4 +21,3 @@ add_executable(test_winunits ${winunits_src})
 target_link_libraries(test_winunits PRIVATE sptext GTest::gtest GTest::gtest_main)
 add_test(NAME wine_test_winunits COMMAND test_winunits)
 
-add_executable(keyprobe wine/keyprobe.cpp)

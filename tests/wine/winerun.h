@@ -18,6 +18,7 @@ struct wineopts {
     int cols = 80;
     std::vector<std::string> args; // the program's arguments
     bool pipein = false;           // standard input a pipe instead of the terminal
+    int codepage = 0; // the console's code page set first (by cmd's chcp), 0: the locale's
 };
 
 // Where wine is (SHOPPRICE_WINE in the environment, else what CMake found); "" when nowhere.

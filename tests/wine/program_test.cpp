@@ -280,6 +280,26 @@ TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
                            "среднюю 36 по магазинам на 10%: \n")));
 }
 
+// A filling over a db.dat that holds shops keeps its bytes, line feeds and all, in db.dat.bak;
+// while it runs, a second copy of the program in the same folder is told it cannot fill.
+TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
+    winerun t(exe());
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    {
+        wineopts there;
+        there.dir = t.path("");
+        winerun second(exe(), there);
+        ASSERT_TRUE(choose(second, 2) && answer(second, q_fill, true));
+        EXPECT_TRUE(see(second, "файл db.dat сейчас заполняет другая копия программы"));
+    }
+    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+    EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+    EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
 // A lone Esc is a key at once, not the start of a sequence: it leaves a filling, which drops
 // its temporary file and leaves db.dat as it was.
 TEST(Program, EscLeavesAFillingWithTheFilesAsTheyWere) {

@@ -188,7 +188,8 @@ winerun::winerun(const std::string& exe, const wineopts& o) {
         charmap_ = "UTF-8";
     if (o.locale.starts_with("ru_RU."))
         rulocale(LOCALE_DIR, charmap_);
-    dir_ = scratchdir("shopprice-wine-e2e");
+    owndir_ = o.dir.empty();
+    dir_ = owndir_ ? scratchdir("shopprice-wine-e2e") : o.dir;
     int pipefd[2] = {-1, -1};
     if (o.pipein && pipe(pipefd) != 0)
         throw std::runtime_error("pipe");
@@ -255,7 +256,8 @@ winerun::~winerun() {
         close(inpipe_);
     if (master_ >= 0)
         close(master_);
-    removetree(dir_);
+    if (owndir_)
+        removetree(dir_);
 }
 
 // Wine's console takes the terminal into its raw mode only once it reads, which may be after

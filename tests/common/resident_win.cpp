@@ -1,0 +1,13 @@
+// The resident size on Windows: the process's working set.
+#include "common/resident.h"
+
+#include <psapi.h>
+#include <windows.h>
+
+long rsskib() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc))
+        return -1;
+    return static_cast<long>(pmc.WorkingSetSize / 1024);
+}

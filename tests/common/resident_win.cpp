@@ -1,8 +1,9 @@
 // The resident size on Windows: the process's working set.
 #include "common/resident.h"
 
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h> // after windows.h, whose types it takes
 
 long rsskib() {
     PROCESS_MEMORY_COUNTERS pmc{};

@@ -150,6 +150,14 @@ TEST_F(winfiles, OneLockAtATimeAndNothingLeftBehind) {
     }
     EXPECT_EQ(names(), list{"db.dat"});
     EXPECT_EQ(get("db.dat"), "new\r\n");
+    // A file that has the lock file's name is the lock while held, and is never deleted.
+    put("db.dat.lock", "mine");
+    {
+        filelock first, second;
+        ASSERT_EQ(lockfile(first, at("db.dat").c_str()), lockstate::held);
+        EXPECT_EQ(lockfile(second, at("db.dat").c_str()), lockstate::busy);
+    }
+    EXPECT_EQ(get("db.dat.lock"), "mine");
     filelock none;
     EXPECT_EQ(lockfile(none, at("missing\\db.dat").c_str()), lockstate::unsupported);
 }

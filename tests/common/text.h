@@ -29,6 +29,18 @@ inline std::string str(std::string_view storage) {
     return std::string(storage);
 }
 
+// A text written with line feeds, each as carriage return and line feed: as a terminal shows
+// it, and as the Windows program writes its files.
+inline std::string crlf(std::string_view lf) {
+    std::string s;
+    for (char c : lf) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
+}
+
 // `s` written `n` times in a row.
 inline std::string rep(std::string_view s, int n) {
     std::string r;

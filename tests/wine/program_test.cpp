@@ -25,17 +25,6 @@ std::string exe() {
     return e;
 }
 
-// The bytes of a file written with line feeds, as the Windows program writes it.
-std::string crlf(std::string_view lf) {
-    std::string s;
-    for (char c : lf) {
-        if (c == '\n')
-            s += '\r';
-        s += c;
-    }
-    return s;
-}
-
 // A yes/no question's screen, as its text: Yes or No marked.
 std::string yesnotext(std::string_view question, bool yes) {
     return std::string(question) + (yes ? "<<Yes>>no" : "Yes<<no>>");

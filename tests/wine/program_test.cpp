@@ -197,14 +197,25 @@ TEST(Program, KeysTheMenuIgnoresMoveNothing) {
     }
 }
 
-// The code page is the console's own, read at start: 1251 and 65001 as well as 866.
-TEST(Program, CodePages1251And65001FromTheConsole) {
-    for (int cp : {1251, 65001}) {
-        SCOPED_TRACE(cp);
+// The code page is the console's own, read at start: 866 as a Russian locale gives it, whatever
+// the terminal's encoding, and 1251 and 65001 as chcp sets them. A typed word reaches db.dat in
+// Windows-1251 in each.
+TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
+    struct run {
+        const char* locale;
+        int codepage; // 0: the locale's, 866
+    };
+    const run runs[] = {{"ru_RU.UTF-8", 0},  {"ru_RU.IBM866", 0},   {"ru_RU.CP1251", 0},
+                        {"ru_RU.KOI8-R", 0}, {"ru_RU.UTF-8", 1251}, {"ru_RU.UTF-8", 65001}};
+    for (const run& r : runs) {
+        SCOPED_TRACE(std::string(r.locale) + " " + std::to_string(r.codepage));
         wineopts o;
-        o.codepage = cp;
+        o.locale = r.locale;
+        o.codepage = r.codepage;
         winerun t(exe(), o);
-        ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(cp)));
+        if (r.codepage != 0) {
+            ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(r.codepage)));
+        }
         t.writefile("db.dat", "");
         ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
         ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));

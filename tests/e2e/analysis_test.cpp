@@ -132,8 +132,8 @@ TEST(AnalysisItem, AFileWithNothingToLoadSaysSoAndWritesNoReport) {
         t.writefile("db.dat", c.db);
         ASSERT_TRUE(choose(t, 1));
         ASSERT_TRUE(see(t, crlf("файл пуст, заполните файл воспользовавшись вторым пунктом "
-                                    "главного меню\n" +
-                                    std::string(pausetext))));
+                                "главного меню\n" +
+                                std::string(pausetext))));
         t.send(" ");
         ASSERT_TRUE(see(t, "стек пуст"));
         ASSERT_TRUE(answer(t, q_view, c.yes));

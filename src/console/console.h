@@ -74,6 +74,10 @@ inline constexpr int key_redraw = -1;
 // the screen by itself and the wait goes on; with `wake` true it returns key_redraw instead.
 int getkey(bool wake = false);
 
+// Reads one whole new key as the pause does, and gives its first code: its second code goes
+// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
+int newkey(bool wake);
+
 // Reads one typed word in the console encoding, flushing output first: in line mode, one
 // whole line at a time; words left on the line answer the next calls without waiting.
 std::string getword();

@@ -147,12 +147,17 @@ int getkey(bool wakeup) {
     }
 }
 
-void conpause() {
-    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+int newkey(bool wakeup) {
     int held = is.pending;
     is.pending = -1;
-    getkey(false);
+    int k = getkey(wakeup);
     is.pending = held; // a second code of the key pressed here goes with it
+    return k;
+}
+
+void conpause() {
+    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+    newkey(false);
     rawout("\n");
     flushout();
 }

@@ -65,6 +65,10 @@ struct inputended {};
 // earlier getkey stays pending.
 void conpause();
 
+// Reads one whole new key as the pause does, and gives its first code: its second code goes
+// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
+int newkey(bool wake);
+
 // Returned by getkey(true) when the window was resized or the program continued after a
 // stop: the caller redraws its screen and reads again.
 inline constexpr int key_redraw = -1;
@@ -73,10 +77,6 @@ inline constexpr int key_redraw = -1;
 // the second comes back at once. With `wake` false a resize or continue redraws the copy of
 // the screen by itself and the wait goes on; with `wake` true it returns key_redraw instead.
 int getkey(bool wake = false);
-
-// Reads one whole new key as the pause does, and gives its first code: its second code goes
-// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
-int newkey(bool wake);
 
 // Reads one typed word in the console encoding, flushing output first: in line mode, one
 // whole line at a time; words left on the line answer the next calls without waiting.

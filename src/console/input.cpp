@@ -147,19 +147,19 @@ int getkey(bool wakeup) {
     }
 }
 
+void conpause() {
+    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+    newkey(false);
+    rawout("\n");
+    flushout();
+}
+
 int newkey(bool wakeup) {
     int held = is.pending;
     is.pending = -1;
     int k = getkey(wakeup);
     is.pending = held; // a second code of the key pressed here goes with it
     return k;
-}
-
-void conpause() {
-    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
-    newkey(false);
-    rawout("\n");
-    flushout();
 }
 
 std::string getword() {

@@ -93,14 +93,14 @@ void altleave() {
     altoffnow();
 }
 
+std::string_view screencopy() {
+    return os.shown;
+}
+
 void redraw() {
     os.out.assign(clearnow());
     os.out += os.shown;
     flushout();
-}
-
-std::string screencopy() {
-    return os.shown;
 }
 
 void echoed(std::string_view text) {

@@ -2,7 +2,6 @@
 // alternate screen, whose state lives here, where its switches are written.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "text/codepage.h"
@@ -11,12 +10,13 @@
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);
 
+// The copy of the screen: everything written since the last clear, in the console encoding;
+// good until the next output.
+std::string_view screencopy();
+
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.
 void redraw();
-
-// The copy of the screen: everything written since the last clear, in the console encoding.
-std::string screencopy();
 
 // Adds to the copy of the screen what the terminal echoed by itself (a line typed in line
 // mode), so that a redraw shows it too.

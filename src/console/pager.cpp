@@ -105,7 +105,7 @@ void pageout(const std::function<std::string(int cols)>& textat, int after) {
     int cols = screencols();
     std::string text = textat(cols);
     int rows = onterminal() && cols > 0 ? winrows() : 0;
-    std::string head = screencopy(); // what stands above the first part, for its redraw
+    std::string head(screencopy()); // what stands above the first part, for its redraw
     int top = textrows(head, cols, concoding() == coding::utf8) - 1;
     std::size_t at = 0; // where the part on the screen starts
     for (;;) {

@@ -3,7 +3,7 @@
 #include "analysis/showrep.h"
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/pager.h"
 #include "console/sshowq.h"
 #include "files/find.h"
 #include "files/readfile.h"
@@ -62,6 +62,7 @@ void showrep() {
         cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
-    // The yes/no prompt above ends with its line, so the text starts in the first column.
-    cyrout(showtext(bytes, screencols()));
+    // The yes/no prompt above ends with its line, so the text starts in the first column; the
+    // shell's three line ends and pause follow it.
+    pageout([&bytes](int cols) { return showtext(bytes, cols); }, 3);
 }

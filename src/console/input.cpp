@@ -166,12 +166,17 @@ bool keyfollows() {
 
 void conpause() {
     cyrout("Для продолжения нажмите любую клавишу . . . "_w);
-    int held = is.pending;
-    is.pending = -1;
-    getkey(false);
-    is.pending = held; // a second code of the key pressed here goes with it
+    newkey(false);
     rawout("\n");
     flushout();
+}
+
+int newkey(bool wakeup) {
+    int held = is.pending;
+    is.pending = -1;
+    int k = getkey(wakeup);
+    is.pending = held; // a second code of the key pressed here goes with it
+    return k;
 }
 
 std::string getword() {

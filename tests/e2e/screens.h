@@ -15,6 +15,8 @@
 
 inline constexpr std::string_view pausetext = "Для продолжения нажмите любую клавишу . . . ";
 inline constexpr std::string_view productmenutitle = "выберите товар";
+// The line below a part of a long text on a terminal of known height.
+inline constexpr std::string_view pagemark = " дальше: любая клавиша, до конца: Esc";
 
 // The yes/no questions of the data entry (item 2) and of the report viewer (item 1).
 inline constexpr std::string_view q_create = "файл не существует\n создать файл?",

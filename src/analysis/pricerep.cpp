@@ -119,21 +119,21 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     return text;
 }
 
-void pricerep(shopstack& sshop, const offerlist& offers) {
+bool pricerep(shopstack& sshop, const offerlist& offers) {
     if (offers.count == 0) {
-        while (!sshop.empty())
-            sshop.pop();
+        emptystack(sshop);
         cyrout("в магазинах нет ни одного товара, выбирать не из чего\n"_w);
         conpause();
-        return;
+        return false;
     }
     int p = slist("выберите товар"_w, menutext(offers));
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
-    if (!savewhole("out.dat", text)) {
-        rawout("\n\n");
-        cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
-        conpause();
-    }
+    if (savewhole("out.dat", text))
+        return true;
+    rawout("\n\n");
+    cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+    conpause();
+    return false;
 }

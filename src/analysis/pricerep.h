@@ -18,5 +18,5 @@ std::string menutext(const offerlist& offers);
 std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop);
 
 // Shows the product menu, writes out.dat and empties `sshop`; tells the user when there is no
-// product to choose or out.dat cannot be written.
-void pricerep(shopstack& sshop, const offerlist& offers);
+// product to choose or out.dat cannot be written. True when out.dat was written.
+bool pricerep(shopstack& sshop, const offerlist& offers);

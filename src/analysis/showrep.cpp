@@ -49,7 +49,7 @@ std::string showtext(std::string_view bytes, int cols) {
     }
 }
 
-void showrep() {
+void showrep(bool fresh) {
     if (!sshowq("вывести содержимое файла с результатами поиска?"_w))
         return;
     if (!find("out.dat") && !present("out.dat")) {
@@ -63,5 +63,7 @@ void showrep() {
         return;
     }
     // The yes/no prompt above ends with its line, so the text starts in the first column.
+    if (!fresh)
+        cyrout("в файле out.dat результаты прежнего поиска:\n"_w);
     cyrout(showtext(bytes, screencols()));
 }

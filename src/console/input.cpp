@@ -171,3 +171,7 @@ std::string getword() {
 bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, concoding(), storage);
 }
+
+bool keyboard() {
+    return onterminal();
+}

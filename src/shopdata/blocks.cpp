@@ -61,6 +61,11 @@ bool newblock(std::size_t bytes, bool small = false) {
     if (size < bytes)
         return false; // rounding up wrapped around
     char* base = mappages(size, small ? smallpage : hugepage);
+    if (!base && !small && size > roundup(bytes, hugepage)) {
+        // Little address space left: a block just as big as asked may still be had.
+        size = roundup(bytes, hugepage);
+        base = mappages(size, hugepage);
+    }
     if (!base)
         return false;
     blocks.push_back({base, size});

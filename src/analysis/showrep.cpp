@@ -49,7 +49,7 @@ std::string showtext(std::string_view bytes, int cols) {
     }
 }
 
-void showrep() {
+void showrep(bool fresh) {
     if (sshowq("вывести содержимое файла с результатами поиска?"_w, true) != 1)
         return; // No, or Esc
     if (!find("out.dat") && !present("out.dat")) {
@@ -64,5 +64,7 @@ void showrep() {
     }
     // The yes/no prompt above ends with its line, so the text starts in the first column; the
     // shell's three line ends and pause follow it.
+    if (!fresh)
+        cyrout("в файле out.dat результаты прежнего поиска:\n"_w);
     pageout([&bytes](int cols) { return showtext(bytes, cols); }, 3);
 }

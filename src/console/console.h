@@ -95,3 +95,7 @@ void dropwords();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);
+
+// True when input comes from a terminal, where a person types and can still stop; false for a
+// pipe or a file.
+bool keyboard();

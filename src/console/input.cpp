@@ -205,3 +205,7 @@ void dropwords() {
 bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, concoding(), storage);
 }
+
+bool keyboard() {
+    return onterminal();
+}

@@ -191,10 +191,13 @@ void fillentry() {
         cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
         return;
     }
+    // At a terminal every shop reaches the file before the next question, so that a full disk
+    // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;
+    bool typing = keyboard();
     try {
         while (written && ask("ввести данные?"_w))
-            written = entershop(fill);
+            written = entershop(fill) && (!typing || savepass(fill.f));
     } catch (const entryleft&) {
         savedrop(fill.f);
         throw;

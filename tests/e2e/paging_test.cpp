@@ -59,7 +59,8 @@ std::string part(const std::vector<std::string>& rows, std::size_t from, std::si
     return s;
 }
 
-// Item 1 on an empty db.dat, so the viewer shows the out.dat already there; answers Yes.
+// Item 1 on an empty db.dat, so the viewer shows the out.dat already there, under the line
+// that says it is an earlier search's; answers Yes.
 bool toviewer(ptyrun& t) {
     t.writefile("db.dat", "");
     t.writefile("out.dat", storage(tallreport()));
@@ -74,16 +75,18 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenful) {
     ASSERT_TRUE(toviewer(t));
     std::vector<std::string> rows = rowsat(80);
     ASSERT_EQ(rows.size(), 60u);
-    // Under the question's two rows, 21 rows and the marker on the 24th.
-    std::string screen = yesno(q_view, true) + part(rows, 0, 21) + "\n" + std::string(pagemark);
+    // Under the question's two rows and the earlier search's line, 20 rows and the marker on
+    // the 24th.
+    std::string screen = yesno(q_view, true) + std::string(earlier) + part(rows, 0, 20) + "\n" +
+                         std::string(pagemark);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send("x");
     // The marker erased, 23 more rows scrolled in, the marker again at the bottom.
-    screen += std::string(markererase) + part(rows, 21, 44) + "\n" + std::string(pagemark);
+    screen += std::string(markererase) + part(rows, 20, 43) + "\n" + std::string(pagemark);
     ASSERT_TRUE(showsexactly(t, screen));
-    // The last 16 rows with the three line ends and the pause fit: no marker.
+    // The last 17 rows with the three line ends and the pause fit: no marker.
     t.send(k_down); // a whole key: its second code does not end the pause
-    screen += std::string(markererase) + part(rows, 44, 60) + tail;
+    screen += std::string(markererase) + part(rows, 43, 60) + tail;
     ASSERT_TRUE(showsexactly(t, screen));
     t.settle();
     EXPECT_EQ(t.screen(), screen);
@@ -97,20 +100,22 @@ TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     std::vector<std::string> wide = rowsat(80), narrow = rowsat(40);
     ASSERT_EQ(narrow.size(), 120u);
     ASSERT_TRUE(see(t, pagemark));
-    // At 40 columns the question takes two rows: 20 rows of the text fit under it.
+    // At 40 columns the question takes three rows and the earlier search's line two: 18 rows
+    // of the text fit under them.
     t.resize(24, 40);
-    std::string screen = yesno(q_view, true) + part(narrow, 0, 20) + "\n" + std::string(pagemark);
+    std::string screen = yesno(q_view, true) + std::string(earlier) + part(narrow, 0, 18) + "\n" +
+                         std::string(pagemark);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send(" ");
-    screen += std::string(markererase) + part(narrow, 20, 43) + "\n" + std::string(pagemark);
+    screen += std::string(markererase) + part(narrow, 18, 41) + "\n" + std::string(pagemark);
     ASSERT_TRUE(showsexactly(t, screen));
     // Back to 80 columns on the second part: it starts again with the line of its first word,
     // with nothing above it.
     t.resize(24, 80);
-    screen = part(wide, 10, 33) + "\n" + std::string(pagemark);
+    screen = part(wide, 9, 32) + "\n" + std::string(pagemark);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send("\x1b");
-    screen += std::string(markererase) + part(wide, 33, 60) + tail;
+    screen += std::string(markererase) + part(wide, 32, 60) + tail;
     ASSERT_TRUE(showsexactly(t, screen));
 }
 
@@ -119,7 +124,8 @@ TEST(Paging, WithTheHeightUnknownTheTextGoesOutWhole) {
     o.rows = 0;
     ptyrun t(o);
     ASSERT_TRUE(toviewer(t));
-    ASSERT_TRUE(showsexactly(t, yesno(q_view, true) + part(rowsat(80), 0, 60) + tail));
+    ASSERT_TRUE(showsexactly(t, yesno(q_view, true) + std::string(earlier) +
+                                    part(rowsat(80), 0, 60) + tail));
 }
 
 TEST(Paging, TheAssignmentScreenAt24Rows) {

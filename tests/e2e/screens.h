@@ -26,6 +26,8 @@ inline constexpr std::string_view q_create = "файл не существует
                                   q_view = "вывести содержимое файла с результатами поиска?";
 // The data entry's last line, before its closing key (misspelt by the program itself).
 inline constexpr std::string_view closing = "нажмите любую клафишу";
+// The line above an out.dat that this search did not write.
+inline constexpr std::string_view earlier = "в файле out.dat результаты прежнего поиска:\n";
 // The line of a data entry left with Esc.
 inline constexpr std::string_view cancelled = " ввод отменён, файл db.dat оставлен прежним\n";
 

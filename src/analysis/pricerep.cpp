@@ -119,35 +119,25 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     return text;
 }
 
-namespace {
-
-// Pops every shop off `sshop`, which the analysis leaves empty on every way out.
-void dropshops(shopstack& sshop) {
-    while (!sshop.empty())
-        sshop.pop();
-}
-
-} // namespace
-
-bool pricerep(shopstack& sshop, const offerlist& offers) {
+reported pricerep(shopstack& sshop, const offerlist& offers) {
     if (offers.count == 0) {
-        dropshops(sshop);
+        emptystack(sshop);
         cyrout("в магазинах нет ни одного товара, выбирать не из чего\n"_w);
         conpause();
-        return true;
+        return reported::unwritten;
     }
     int p = slist("выберите товар"_w, menutext(offers), true);
     if (p == 0) {
-        dropshops(sshop);
-        return false;
+        emptystack(sshop);
+        return reported::left;
     }
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
-    if (!savewhole("out.dat", text)) {
-        rawout("\n\n");
-        cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
-        conpause();
-    }
-    return true;
+    if (savewhole("out.dat", text))
+        return reported::written;
+    rawout("\n\n");
+    cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+    conpause();
+    return reported::unwritten;
 }

@@ -17,7 +17,10 @@ std::string menutext(const offerlist& offers);
 // The whole of out.dat for the chosen product name. Pops every shop off `sshop`.
 std::string reporttext(std::string_view name, const offerlist& offers, shopstack& sshop);
 
+// How the price report ended: out.dat written, not written (no product to choose, or the write
+// failed: out.dat is then as it was), or the product menu left with Esc.
+enum class reported { written, unwritten, left };
+
 // Shows the product menu, writes out.dat and empties `sshop`; tells the user when there is no
-// product to choose or out.dat cannot be written. False when the user left the menu with Esc:
-// `sshop` is then emptied and out.dat left as it was.
-bool pricerep(shopstack& sshop, const offerlist& offers);
+// product to choose or out.dat cannot be written.
+reported pricerep(shopstack& sshop, const offerlist& offers);

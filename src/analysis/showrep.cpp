@@ -3,7 +3,7 @@
 #include "analysis/showrep.h"
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/pager.h"
 #include "console/sshowq.h"
 #include "files/find.h"
 #include "files/readfile.h"
@@ -49,7 +49,7 @@ std::string showtext(std::string_view bytes, int cols) {
     }
 }
 
-void showrep() {
+void showrep(bool fresh) {
     if (sshowq("вывести содержимое файла с результатами поиска?"_w, true) != 1)
         return; // No, or Esc
     if (!find("out.dat") && !present("out.dat")) {
@@ -62,6 +62,9 @@ void showrep() {
         cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
-    // The yes/no prompt above ends with its line, so the text starts in the first column.
-    cyrout(showtext(bytes, screencols()));
+    // The yes/no prompt above ends with its line, so the text starts in the first column; the
+    // shell's three line ends and pause follow it.
+    if (!fresh)
+        cyrout("в файле out.dat результаты прежнего поиска:\n"_w);
+    pageout([&bytes](int cols) { return showtext(bytes, cols); }, 3);
 }

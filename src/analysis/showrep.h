@@ -12,5 +12,6 @@
 std::string showtext(std::string_view bytes, int cols = 0);
 
 // Asks whether to show out.dat and, on Yes, shows it (or says it does not exist, or that it
-// cannot be read).
-void showrep();
+// cannot be read). Unless `fresh` (this search wrote it), it is shown under a line saying it
+// holds the results of an earlier search.
+void showrep(bool fresh);

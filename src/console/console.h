@@ -65,6 +65,10 @@ struct inputended {};
 // earlier getkey stays pending.
 void conpause();
 
+// Reads one whole new key as the pause does, and gives its first code: its second code goes
+// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
+int newkey(bool wake);
+
 // Returned by getkey(true) when the window was resized or the program continued after a
 // stop: the caller redraws its screen and reads again.
 inline constexpr int key_redraw = -1;
@@ -91,3 +95,7 @@ void dropwords();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);
+
+// True when input comes from a terminal, where a person types and can still stop; false for a
+// pipe or a file.
+bool keyboard();

@@ -166,12 +166,17 @@ bool keyfollows() {
 
 void conpause() {
     cyrout("Для продолжения нажмите любую клавишу . . . "_w);
-    int held = is.pending;
-    is.pending = -1;
-    getkey(false);
-    is.pending = held; // a second code of the key pressed here goes with it
+    newkey(false);
     rawout("\n");
     flushout();
+}
+
+int newkey(bool wakeup) {
+    int held = is.pending;
+    is.pending = -1;
+    int k = getkey(wakeup);
+    is.pending = held; // a second code of the key pressed here goes with it
+    return k;
 }
 
 std::string getword() {
@@ -199,4 +204,8 @@ void dropwords() {
 
 bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, concoding(), storage);
+}
+
+bool keyboard() {
+    return onterminal();
 }

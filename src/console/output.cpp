@@ -7,6 +7,7 @@
 //   ESC [ 3 J   erase the scroll-back, so an earlier screen cannot be scrolled back into view
 // The three together, in this order, are the clear sequence (clearallseq below); on the
 // alternate screen the first two alone (clearscreenseq), as the scroll-back there is the user's.
+//   CR ESC [ K  erase the line the cursor is on: the pager's marker line (pager.cpp)
 //   ESC [ ? 1049 h   to the alternate screen, in the write of the first frame and of the
 //                    first after a continue
 //   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
@@ -92,6 +93,10 @@ void altleave() {
     holdending hold; // a signal in between would switch back a second time
     os.altdone = true;
     altoffnow();
+}
+
+std::string_view screencopy() {
+    return os.shown;
 }
 
 void redraw() {

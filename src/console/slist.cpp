@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/pager.h"
 #include "console/terminal.h"
 
 namespace {
@@ -38,24 +39,6 @@ std::vector<sitem> itemsof(std::string_view items) {
         start = end + 1;
     }
     return out;
-}
-
-// The screen rows a text takes: one per line end and, when the width is known, one more each
-// time a line runs past it (tabs every 8 columns, one column a character).
-int rowsof(std::string_view text, int cols) {
-    int rows = 0;
-    int col = 0;
-    auto endline = [&] { rows += cols > 0 && col > cols ? (col + cols - 1) / cols : 1; };
-    for (char ch : text) {
-        if (ch == '\n') {
-            endline();
-            col = 0;
-        } else {
-            col = ch == '\t' ? (col / 8 + 1) * 8 : col + 1;
-        }
-    }
-    endline();
-    return rows;
 }
 
 void putitem(std::string& s, const sitem& it, bool marked) {
@@ -129,13 +112,13 @@ window windowof(std::string_view title, const std::vector<sitem>& list, int curr
     // Rows the screen needs besides the items: the title, the empty line, the help block.
     std::string helpline(" ");
     helpline += mark.help;
-    int fixed = rowsof(title, cols) + 1 + (mark.hashelp ? 2 + rowsof(helpline, cols) : 0);
+    int fixed = textrows(title, cols) + 1 + (mark.hashelp ? 2 + textrows(helpline, cols) : 0);
     // The rows of each item's line, which a long label on a narrow terminal wraps.
     std::vector<int> tall(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::string line;
         putitem(line, list[static_cast<std::size_t>(i)], i == current);
-        tall[static_cast<std::size_t>(i)] = rowsof(std::string_view(line).substr(1), cols);
+        tall[static_cast<std::size_t>(i)] = textrows(std::string_view(line).substr(1), cols);
     }
     int total = std::accumulate(tall.begin(), tall.end(), 0);
     if (rows > 0 && fixed + total > rows)

@@ -1,17 +1,34 @@
-// Whole files read into memory, every read checked: into one buffer of the file's size (memory
-// of its own, filled by reads; no growing copy), with its pages given back as the reader
-// passes them; or appended to a string.
+// Files read, every read checked: piece by piece into the caller's buffer, or whole into one
+// buffer of the file's size (memory of its own, filled by reads; no growing copy) or appended
+// to a string.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+// A regular file open for reading piece by piece; closed when it goes.
+struct readsrc {
+    int fd = -1;
+
+    readsrc() = default;
+    readsrc(const readsrc&) = delete;
+    readsrc& operator=(const readsrc&) = delete;
+    ~readsrc();
+};
+
+// Opens the regular file `name` for reading into `f`, which holds none yet. False when it
+// cannot be opened or is no regular file (a FIFO put there never hangs the open).
+bool readopen(const char* name, readsrc& f);
+
+// Reads up to `room` bytes into `at`: how many came, 0 at the end of the file, -1 when the
+// read failed (EIO and the like).
+long long readpiece(readsrc& f, char* at, std::size_t room);
+
 struct readbuf {
     char* at = nullptr;
-    std::size_t size = 0;    // bytes read
-    std::size_t room = 0;    // bytes of memory held
-    std::size_t dropped = 0; // bytes from the start already given back
+    std::size_t size = 0; // bytes read
+    std::size_t room = 0; // bytes of memory held
 
     readbuf() = default;
     readbuf(const readbuf&) = delete;
@@ -25,10 +42,6 @@ struct readbuf {
 // it cannot be opened, is no regular file, or a read fails before its end (EIO and the like);
 // `m` then holds nothing that may be trusted. An empty file is read, as no bytes.
 bool readfile(const char* name, readbuf& m);
-
-// The bytes before `upto` are no longer needed: their whole pages go back to the system.
-// They must not be read again.
-void dropbefore(readbuf& m, std::size_t upto);
 
 // Appends the whole of the regular file `name` to `bytes`, as readfile reads it. False when it
 // cannot be opened, is no regular file, or a read fails before its end; `bytes` then holds

@@ -1,4 +1,5 @@
-// The POSIX side of the whole-file read: a buffer of anonymous memory filled by read(2).
+// The POSIX side of the reads: read(2) piece by piece, or whole into a buffer of anonymous
+// memory.
 
 #include "files/readfile.h"
 
@@ -34,40 +35,48 @@ bool readtoend(int fd, readbuf& m) {
 
 } // namespace
 
+readsrc::~readsrc() {
+    if (fd >= 0)
+        close(fd);
+}
+
+bool readopen(const char* name, readsrc& f) {
+    // O_NONBLOCK: a FIFO put in the file's place since the probe must not hang the open.
+    f.fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (f.fd < 0)
+        return false;
+    struct stat st;
+    return fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+long long readpiece(readsrc& f, char* at, std::size_t room) {
+    for (;;) {
+        ssize_t n = read(f.fd, at, room);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 readbuf::~readbuf() {
     if (at)
         munmap(at, room);
 }
 
 bool readfile(const char* name, readbuf& m) {
-    // O_NONBLOCK: a FIFO put in the file's place since the probe must not hang the read.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    readsrc f;
+    if (!readopen(name, f))
         return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        // One byte more than the file holds lets the read that finds its end come at once.
-        // A file that tells no size (such as one under /proc) starts with a page or so.
-        m.room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-        void* p = mmap(nullptr, m.room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ok = p != MAP_FAILED;
-        if (ok) {
-            m.at = static_cast<char*>(p);
-            ok = readtoend(fd, m);
-        } else {
-            m.room = 0;
-        }
+    if (fstat(f.fd, &st) != 0)
+        return false;
+    // One byte more than the file holds lets the read that finds its end come at once. A file
+    // that tells no size (such as one under /proc) starts with a page or so.
+    m.room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+    void* p = mmap(nullptr, m.room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        m.room = 0;
+        return false;
     }
-    close(fd);
-    return ok;
-}
-
-void dropbefore(readbuf& m, std::size_t upto) {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    upto = upto / page * page;
-    if (upto > m.dropped) {
-        madvise(m.at + m.dropped, upto - m.dropped, MADV_DONTNEED);
-        m.dropped = upto;
-    }
+    m.at = static_cast<char*>(p);
+    return readtoend(f.fd, m);
 }

@@ -1,4 +1,5 @@
-// The Windows side of the whole-file read: a buffer of VirtualAlloc's memory filled by ReadFile.
+// The Windows side of the reads: ReadFile piece by piece, or whole into a buffer of
+// VirtualAlloc's memory.
 
 #include "files/readfile.h"
 
@@ -29,23 +30,48 @@ bool grow(readbuf& m) {
     return true;
 }
 
-// Reads `h` to its end into `m`; the room grows if the file has grown since its size was taken.
-bool readtoend(HANDLE h, readbuf& m) {
+// Reads `f` to its end into `m`; the room grows if the file has grown since its size was taken.
+bool readtoend(readsrc& f, readbuf& m) {
     for (;;) {
         if (m.size == m.room && !grow(m))
             return false;
-        std::size_t left = m.room - m.size;
-        DWORD n = static_cast<DWORD>(left < (DWORD(1) << 30) ? left : (DWORD(1) << 30));
-        DWORD got = 0;
-        if (!ReadFile(h, m.at + m.size, n, &got, nullptr))
-            return false;
-        if (got == 0)
+        long long n = readpiece(f, m.at + m.size, m.room - m.size);
+        if (n == 0)
             return true;
-        m.size += got;
+        if (n < 0)
+            return false;
+        m.size += static_cast<std::size_t>(n);
     }
 }
 
 } // namespace
+
+readsrc::~readsrc() {
+    if (fd != -1)
+        CloseHandle(LongToHandle(fd));
+}
+
+bool readopen(const char* name, readsrc& f) {
+    HANDLE h = CreateFileW(widename(name).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    f.fd = HandleToLong(h);
+    // Only a file on a disk: a device or a pipe would hang the read or never end it.
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+long long readpiece(readsrc& f, char* at, std::size_t room) {
+    constexpr std::size_t most = std::size_t(1) << 30; // one ReadFile takes a DWORD's worth
+    DWORD got = 0;
+    if (!ReadFile(LongToHandle(f.fd), at, static_cast<DWORD>(room < most ? room : most), &got,
+                  nullptr))
+        return -1;
+    return got;
+}
 
 readbuf::~readbuf() {
     if (at)
@@ -53,38 +79,16 @@ readbuf::~readbuf() {
 }
 
 bool readfile(const char* name, readbuf& m) {
-    HANDLE h = CreateFileW(widename(name).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info;
+    readsrc f;
     LARGE_INTEGER size;
-    bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
-              !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileSizeEx(h, &size);
-    if (ok) {
-        // One byte more than the file holds lets the read that finds its end come at once.
-        m.room = size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) + 1 : 65536;
-        m.at = getroom(m.room);
-        ok = m.at != nullptr;
-        if (ok)
-            ok = readtoend(h, m);
-        else
-            m.room = 0;
+    if (!readopen(name, f) || !GetFileSizeEx(LongToHandle(f.fd), &size))
+        return false;
+    // One byte more than the file holds lets the read that finds its end come at once.
+    m.room = size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) + 1 : 65536;
+    m.at = getroom(m.room);
+    if (!m.at) {
+        m.room = 0;
+        return false;
     }
-    CloseHandle(h);
-    return ok;
-}
-
-void dropbefore(readbuf& m, std::size_t upto) {
-    static const std::size_t page = [] {
-        SYSTEM_INFO si;
-        GetSystemInfo(&si);
-        return static_cast<std::size_t>(si.dwPageSize);
-    }();
-    upto = upto / page * page;
-    if (upto > m.dropped) {
-        VirtualFree(m.at + m.dropped, upto - m.dropped, MEM_DECOMMIT);
-        m.dropped = upto;
-    }
+    return readtoend(f, m);
 }

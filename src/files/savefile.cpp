@@ -51,6 +51,14 @@ bool savewrite(savefile& f, std::string_view bytes) {
     return flush(f);
 }
 
+bool savepass(savefile& f) {
+    if (f.fd < 0 || f.failed) {
+        f.failed = true;
+        return false;
+    }
+    return flush(f);
+}
+
 bool savecommit(savefile& f) {
     if (f.fd < 0 || f.failed || !flush(f)) {
         savedrop(f);

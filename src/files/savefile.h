@@ -35,6 +35,10 @@ bool savebegin(savefile& f, const std::string& target, bool ownname = false);
 // (and `failed` set) when the write of a batch fails.
 bool savewrite(savefile& f, std::string_view bytes);
 
+// Passes what is gathered to the file now, so that a failing write shows at once; false (and
+// `failed` set) when it fails.
+bool savepass(savefile& f);
+
 // Syncs the temporary file, gives it the old file's permission bits (or 0666 less the umask
 // for a new file), renames it over the target and syncs the directory. False on any failure;
 // the temporary file is then removed and the target left as it was.

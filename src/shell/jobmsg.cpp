@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/pager.h"
 #include "text/codepage.h"
 
 namespace {
@@ -86,6 +87,6 @@ std::string jobtext() {
 
 void jobmsg() {
     clrscr();
-    cyrout(jobtext());
+    pageout([](int) { return jobtext(); }, 0);
     getkey();
 }

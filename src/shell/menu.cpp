@@ -37,10 +37,12 @@ void analysis(shopstack& sshop, offerlist& offers) {
     } else {
         offers.count = 0;
         loadshops(sshop, offers);
-        // Esc in the product menu goes straight back to the main menu.
-        if (!sshop.empty() && !pricerep(sshop, offers))
+        // Esc in the product menu goes straight back to the main menu; only a report written
+        // now is this search's, an older out.dat is shown as such.
+        reported r = sshop.empty() ? reported::unwritten : pricerep(sshop, offers);
+        if (r == reported::left)
             return;
-        showrep();
+        showrep(r == reported::written);
     }
     rawout("\n\n\n");
     conpause();
@@ -68,9 +70,11 @@ bool runitem(int choice, shopstack& sshop, offerlist& offers) {
     }
 }
 
-// A failure inside an item: the user is told, the stack is left empty, the menu follows.
+// A failure inside an item: the stack is emptied first, by pops, which take no memory and give
+// the blocks back (the failure may be memory itself); then the user is told, and the menu
+// follows.
 void itemfailed(shopstack& sshop, std::string_view why) {
-    sshop = shopstack{};
+    emptystack(sshop);
     clrscr();
     cyrout(why);
     rawout("\n\n\n");

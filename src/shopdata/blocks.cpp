@@ -53,12 +53,19 @@ std::size_t roundup(std::size_t n, std::size_t to) {
 }
 
 // Maps a block of at least `bytes` starting on a huge-page boundary, so that the system can
-// back it with huge pages where it gives them at all. False when it cannot be mapped.
-bool newblock(std::size_t bytes) {
-    std::size_t size = std::max(blocksize, roundup(bytes, hugepage));
+// back it with huge pages where it gives them at all; with `small`, one of just the pages
+// `bytes` need. False when it cannot be mapped.
+bool newblock(std::size_t bytes, bool small = false) {
+    std::size_t size =
+        small ? roundup(bytes, smallpage) : std::max(blocksize, roundup(bytes, hugepage));
     if (size < bytes)
         return false; // rounding up wrapped around
-    char* base = mappages(size, hugepage);
+    char* base = mappages(size, small ? smallpage : hugepage);
+    if (!base && !small && size > roundup(bytes, hugepage)) {
+        // Little address space left: a block just as big as asked may still be had.
+        size = roundup(bytes, hugepage);
+        base = mappages(size, hugepage);
+    }
     if (!base)
         return false;
     blocks.push_back({base, size});
@@ -102,7 +109,10 @@ void blockexpect(std::size_t bytes) {
 }
 
 void* blockget(std::size_t bytes, std::size_t align) {
-    if (!fits(bytes, align) && !newblock(bytes))
+    // A stack takes its first record's room when it is made, before anything is loaded: the
+    // first block of all is only that big, so that a run starts in little address space and
+    // an emptied stack holds no large block.
+    if (!fits(bytes, align) && !newblock(bytes, blocks.empty() && align <= smallpage))
         throw std::bad_alloc();
     block& b = blocks.back();
     char* p = b.base + roundup(b.used, align);
@@ -113,7 +123,7 @@ void* blockget(std::size_t bytes, std::size_t align) {
         POISON(b.base + b.guarded, to - b.guarded);
         b.guarded = to;
     }
-    b.high = std::max(b.high, roundup(b.used, hugepage));
+    b.high = std::max(b.high, std::min(b.size, roundup(b.used, hugepage)));
     ++b.live;
     UNPOISON(p, bytes);
     return p;

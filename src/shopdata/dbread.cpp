@@ -1,5 +1,6 @@
-// Reading db.dat. The file is one buffer of bytes; a small cursor walks it word by word and
-// counts line feeds, so a refused file can name its line. Shops go straight onto the stack.
+// Reading db.dat. The file comes in pieces through a buffer of bounded size; a small cursor
+// walks it word by word and counts line feeds, so a refused file can name its line. Shops go
+// straight onto the stack.
 #include "shopdata/dbread.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "text/codepage.h"
 #include "text/words.h"
@@ -57,30 +59,90 @@ long long tenpower(std::string_view word) {
     return lead + exp;
 }
 
-// A cursor over the file's bytes that hands out whitespace-separated words.
+// A word as the cursor hands it out; `text` lies in the cursor's buffer until the next word.
+struct dbword {
+    std::string_view text;
+    bool nul = false; // it holds a NUL byte: nothing after that was read
+    bool cut = false; // longer than the buffer: passed over, `text` empty
+};
+
+// A cursor over the file's bytes, read piece by piece into a buffer of its own, that hands out
+// whitespace-separated words and counts line feeds, so that a refused file can name its line.
 struct cursor {
-    std::string_view bytes;
-    bool nuls = true; // whether the bytes may hold a NUL at all
-    std::size_t at = 0;
-    int line = 1;     // line of the byte at `at`
-    int wordline = 1; // line of the last word handed out
+    const dbsource& src;
+    std::vector<char> buf = std::vector<char>(dbpiece);
+    std::size_t len = 0; // bytes in the buffer
+    std::size_t at = 0;  // the next byte to look at
+    bool end = false;    // the source has no more bytes, or failed
+    bool failed = false; // a read failed
+    bool nuls = false;   // whether the buffer may hold a NUL at all
+    int line = 1;        // line of the byte at `at`
+    int wordline = 1;    // line of the last word handed out
+
+    std::string_view held() const { return {buf.data(), len}; }
+
+    // Drops the bytes before `keep`, moves the rest to the front and reads more after them;
+    // false when no more came.
+    bool more(std::size_t keep) {
+        std::memmove(buf.data(), buf.data() + keep, len - keep);
+        len -= keep;
+        at -= keep;
+        if (end || len == buf.size())
+            return false;
+        std::ptrdiff_t n = src(buf.data() + len, buf.size() - len);
+        if (n <= 0) {
+            failed = n < 0;
+            end = true;
+            return false;
+        }
+        len += std::min(static_cast<std::size_t>(n), buf.size() - len);
+        // One look over the piece spares a look at every word of a file with no NUL.
+        nuls = std::memchr(buf.data(), 0, len) != nullptr;
+        return true;
+    }
 
     // Skips whitespace; false at the end of the file.
     bool skipws() {
-        std::size_t from = at;
-        at = skipspace(bytes, at);
-        line += static_cast<int>(std::count(bytes.begin() + from, bytes.begin() + at, '\n'));
-        return at < bytes.size();
+        for (;;) {
+            std::size_t from = at;
+            at = skipspace(held(), at);
+            line +=
+                static_cast<int>(std::count(buf.begin() + static_cast<std::ptrdiff_t>(from),
+                                            buf.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            if (at < len)
+                return true;
+            if (!more(at))
+                return false;
+        }
     }
 
-    // The next word, or false at the end of the file.
-    bool next(std::string_view& word) {
+    // True when the last word ran to the very end of the file.
+    bool atend() const { return at == len && end; }
+
+    // The next word, or false at the end of the file. A word with a NUL is handed out as soon
+    // as the NUL is seen; one that outgrows the buffer is read to its end and handed out cut.
+    bool next(dbword& w) {
         if (!skipws())
             return false;
-        std::size_t from = at;
-        at = wordend(bytes, at);
-        word = bytes.substr(from, at - from);
+        w = dbword{};
         wordline = line;
+        std::size_t from = at;
+        for (;;) {
+            std::size_t scan = at;
+            at = wordend(held(), at);
+            if (nuls && std::memchr(buf.data() + scan, 0, at - scan)) {
+                w.nul = true;
+                break;
+            }
+            if (at < len)
+                break;
+            w.cut = w.cut || (from == 0 && len == buf.size());
+            bool got = more(w.cut ? len : from);
+            from = 0;
+            if (!got)
+                break;
+        }
+        w.text = w.cut ? std::string_view() : held().substr(from, at - from);
         return true;
     }
 };
@@ -91,13 +153,15 @@ bool refuse(dbfault& fault, int line, std::string_view what) {
     return false;
 }
 
+constexpr std::string_view nulbyte = "в файле нулевой байт"_w;
+
 // The next word of a shop that has begun; false, with the fault, at the end of the file or
 // on a NUL byte (a NUL would cut the text short in its field).
-bool shopword(cursor& in, std::string_view& word, dbfault& fault) {
+bool shopword(cursor& in, dbword& word, dbfault& fault) {
     if (!in.next(word))
         return refuse(fault, in.wordline, "магазин не закончен: файл кончается до \"***\""_w);
-    if (in.nuls && word.find('\0') != std::string_view::npos)
-        return refuse(fault, in.wordline, "в файле нулевой байт"_w);
+    if (word.nul)
+        return refuse(fault, in.wordline, nulbyte);
     return true;
 }
 
@@ -129,20 +193,20 @@ std::string toomany(std::string_view where, int most) {
 // `what` names.
 template <std::size_t N>
 bool wordinto(cursor& in, std::array<char, N>& field, std::string_view what, dbfault& fault) {
-    std::string_view word;
+    dbword word;
     if (!shopword(in, word, fault))
         return false;
-    if (!putfield(field, word))
+    if (word.cut || !putfield(field, word.text))
         return refuse(fault, in.wordline, toolong(what, N - 1));
     return true;
 }
 
 // Reads the price and the date of the product `p`, its name already read.
 bool readproduct(cursor& in, product& p, dbfault& fault) {
-    std::string_view word;
+    dbword word;
     if (!shopword(in, word, fault))
         return false;
-    if (!parseprice(word, p.price))
+    if (word.cut || !parseprice(word.text, p.price))
         return refuse(fault, in.wordline, "цена не число (нужна запись вида 25.50)"_w);
     return wordinto(in, p.date, "дата"_w, fault);
 }
@@ -153,12 +217,12 @@ bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
         !wordinto(in, s.street, "название улицы"_w, fault) ||
         !wordinto(in, s.house, "номер дома"_w, fault))
         return false;
-    std::string_view word;
+    dbword word;
     int n = 0;
     for (;;) {
         if (!shopword(in, word, fault))
             return false;
-        if (word == endmark)
+        if (!word.cut && word.text == endmark)
             break;
         if (n == shop_products)
             return refuse(fault, in.wordline, toomany("в магазине"_w, shop_products));
@@ -166,7 +230,7 @@ bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
             return refuse(fault, in.wordline, toomany("в файле"_w, offers_max));
         product& p = s.items[static_cast<std::size_t>(n)];
         offer& o = offers.at[static_cast<std::size_t>(offers.count)];
-        if (!putfield(p.name, word) || !putfield(o.name, word))
+        if (word.cut || !putfield(p.name, word.text) || !putfield(o.name, word.text))
             return refuse(fault, in.wordline, toolong("название товара"_w, name_room));
         if (!readproduct(in, p, fault))
             return false;
@@ -177,6 +241,34 @@ bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
     }
     s.count = n;
     return true;
+}
+
+// Reads the shop whose first word, its number, is `word`, onto `sshop`.
+bool startshop(cursor& in, const dbword& word, shopstack& sshop, offerlist& offers,
+               dbfault& fault) {
+    std::int32_t number = 0;
+    if (word.nul)
+        return refuse(fault, in.wordline, nulbyte);
+    if (word.cut || !parseshopno(word.text, number))
+        return refuse(fault, in.wordline, "номер магазина не целое число"_w);
+    shop& s = sshop.emplace();
+    s.number = number;
+    return readshop(in, s, offers, fault);
+}
+
+// The probe, then every shop: a file with no word, or whose first word runs to the very end,
+// holds no shop; a NUL is told even there.
+dbread readall(cursor& in, shopstack& sshop, offerlist& offers, dbfault& fault) {
+    dbword word;
+    if (!in.next(word))
+        return dbread::empty;
+    if (!word.nul && in.atend())
+        return dbread::empty;
+    do {
+        if (!startshop(in, word, sshop, offers, fault))
+            return dbread::refused;
+    } while (in.next(word));
+    return dbread::loaded;
 }
 
 } // namespace
@@ -215,49 +307,41 @@ bool parseshopno(std::string_view word, std::int32_t& value) {
     return true;
 }
 
-std::size_t dbmaxshops(std::string_view bytes) {
-    auto edge = [&](std::size_t i) { return i >= bytes.size() || isspacebyte(bytes[i]); };
-    std::size_t n = 0;
-    for (std::size_t at = bytes.find(endmark); at != std::string_view::npos;
-         at = bytes.find(endmark, at + 1))
-        if ((at == 0 || edge(at - 1)) && edge(at + endmark.size()))
-            ++n;
-    return n;
+dbsource piecesof(std::string_view bytes, std::size_t piece) {
+    return [bytes, piece, at = std::size_t(0)](char* to, std::size_t room) mutable {
+        std::size_t n = std::min({piece, room, bytes.size() - at});
+        if (n > 0)
+            std::memcpy(to, bytes.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
 }
 
-bool dbempty(std::string_view bytes) {
-    cursor in{bytes};
-    std::string_view word;
-    return !in.next(word) || in.at == bytes.size();
+long long dbmaxshops(const dbsource& src) {
+    cursor in{src};
+    dbword word;
+    long long n = 0;
+    while (in.next(word) && !word.nul)
+        n += !word.cut && word.text == endmark;
+    return in.failed ? -1 : n;
 }
 
-bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault,
-             const std::function<void(std::size_t)>& done) {
-    constexpr std::size_t donestep = 64 * 1024;
-    cursor in{bytes};
-    // One look over the whole file spares a look at every word of a file with no NUL.
-    in.nuls = !bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
+dbread dbload(const dbsource& src, shopstack& sshop, offerlist& offers, dbfault& fault) {
+    cursor in{src};
     offers.count = 0;
-    bool ok = true;
-    std::size_t told = 0;
-    std::string_view word;
-    while (ok && in.next(word)) {
-        if (done && in.at - told >= donestep)
-            done(told = in.at - word.size());
-        std::int32_t number = 0;
-        if (in.nuls && word.find('\0') != std::string_view::npos)
-            ok = refuse(fault, in.wordline, "в файле нулевой байт"_w);
-        else if (!parseshopno(word, number))
-            ok = refuse(fault, in.wordline, "номер магазина не целое число"_w);
-        else {
-            shop& s = sshop.emplace();
-            s.number = number;
-            ok = readshop(in, s, offers, fault);
-        }
+    dbread r = dbread::failed;
+    try {
+        r = readall(in, sshop, offers, fault);
+    } catch (...) {
+        emptystack(sshop);
+        offers.count = 0;
+        throw;
     }
-    if (ok)
-        return true;
-    shopstack().swap(sshop);
-    offers.count = 0;
-    return false;
+    if (in.failed)
+        r = dbread::failed;
+    if (r != dbread::loaded) {
+        emptystack(sshop);
+        offers.count = 0;
+    }
+    return r;
 }

@@ -22,13 +22,21 @@ bool parseprice(std::string_view word, double& value);
 // that fits 32 bits. False, `value` untouched, otherwise.
 bool parseshopno(std::string_view word, std::int32_t& value);
 
-// True when db.dat holds no shop to read: no word at all, or its first word runs to the very
-// end of the file.
-bool dbempty(std::string_view bytes);
+// Where the reader's bytes come from, piece by piece: up to `room` bytes into `at`; how many
+// came, 0 at the end of the file, or -1 when a read failed.
+using dbsource = std::function<std::ptrdiff_t(char* at, std::size_t room)>;
 
-// How many shops `bytes` may hold, for making room ahead: the words "***", which end shops.
-// Never fewer than a file that is taken holds (a city or a date spelt "***" counts too).
-std::size_t dbmaxshops(std::string_view bytes);
+// The bytes the reader holds at once: a word longer than that is too long for every field of
+// a shop, and is passed over without being held.
+inline constexpr std::size_t dbpiece = 64 * 1024;
+
+// `bytes` at hand as a source, handed out `piece` bytes at a time.
+dbsource piecesof(std::string_view bytes, std::size_t piece = dbpiece);
+
+// How many shops the file may hold, for making room ahead: the words "***", which end shops,
+// up to the first NUL byte, past which no load reaches. Never fewer than a file that is taken
+// holds (a city or a date spelt "***" counts too). -1 when a read failed.
+long long dbmaxshops(const dbsource& src);
 
 // Why a file was refused: the 1-based line of db.dat and what is wrong there, as a
 // Windows-1251 message.
@@ -37,10 +45,18 @@ struct dbfault {
     std::string what;
 };
 
-// Reads all shops of `bytes` onto `sshop` in file order and their products into `offers`
-// (whose count starts at 0). On a break of the read form nothing stays loaded: `sshop` is
-// emptied, `offers.count` is 0, and `fault` tells why; the result is then false.
-// `done`, when given, is told now and then how many bytes from the start are read and no
-// longer needed, so that the caller can give their memory back while the reading goes on.
-bool dbparse(std::string_view bytes, shopstack& sshop, offerlist& offers, dbfault& fault,
-             const std::function<void(std::size_t)>& done = {});
+// What a load found.
+enum class dbread {
+    loaded,  // the shops are on the stack, one at least
+    empty,   // no shop to read: no word at all, or a first word (with no NUL) that runs to the end
+    refused, // the file breaks the read form: `fault` tells where and why
+    failed,  // a read failed before the reader was done
+};
+
+// Reads db.dat from `src` in a buffer of dbpiece bytes: all shops onto `sshop` in file order
+// and their products into `offers` (whose count starts at 0), so that memory is the records
+// and that buffer, whatever the file's size. A NUL byte is refused as soon as it is read. On
+// anything but `loaded` nothing stays loaded: `sshop` is emptied (in stack order, so that its
+// memory goes back) and `offers.count` is 0. So too when the records cannot be had: the
+// std::bad_alloc is then passed on.
+dbread dbload(const dbsource& src, shopstack& sshop, offerlist& offers, dbfault& fault);

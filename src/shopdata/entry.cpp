@@ -60,13 +60,20 @@ std::string askword(entryword w, std::string_view prompt) {
     }
 }
 
-// Takes day, month and year until they form a date that fits; returns day.month.year.
+// Takes day, month and year until they form a date that fits; returns day.month.year. A day
+// its month does not have is asked again once the month and the year are known.
 std::string askdate() {
     for (;;) {
         std::string day = askword(entryword::day, " день  "_w);
         std::string month = askword(entryword::month, " месяц "_w);
         std::string year = askword(entryword::year, " год  "_w);
-        std::string_view why = datefault(day, month, year);
+        std::string_view why = dayfault(day, month, year);
+        while (!why.empty()) {
+            cyrout(why);
+            day = askword(entryword::day, " день  "_w);
+            why = dayfault(day, month, year);
+        }
+        why = datefault(day, month, year);
         if (why.empty())
             return day + "." + month + "." + year;
         cyrout(why);
@@ -184,10 +191,13 @@ void fillentry() {
         cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
         return;
     }
+    // At a terminal every shop reaches the file before the next question, so that a full disk
+    // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;
+    bool typing = keyboard();
     try {
         while (written && ask("ввести данные?"_w))
-            written = entershop(fill);
+            written = entershop(fill) && (!typing || savepass(fill.f));
     } catch (const entryleft&) {
         savedrop(fill.f);
         throw;

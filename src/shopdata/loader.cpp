@@ -1,5 +1,5 @@
-// The first step of the analysis item: db.dat read whole, checked and put onto the shop stack,
-// then the size report.
+// The first step of the analysis item: db.dat read in pieces, checked and put onto the shop
+// stack, then the size report.
 #include "shopdata/loader.h"
 
 #include <string>
@@ -11,32 +11,55 @@
 
 namespace {
 
-// db.dat onto the stack, or what went wrong told; the file's memory is gone when it returns.
+// db.dat as the reader's source, or nothing when it cannot be opened.
+dbsource sourceof(readsrc& f) {
+    if (!readopen("db.dat", f))
+        return {};
+    return [&f](char* at, std::size_t room) {
+        return static_cast<std::ptrdiff_t>(readpiece(f, at, room));
+    };
+}
+
+// Room for the shops of db.dat in a row, counted in a first pass over the file, so that
+// their records come from one block; false when the file cannot be read.
+bool expectshops() {
+    readsrc f;
+    dbsource src = sourceof(f);
+    long long shops = src ? dbmaxshops(src) : -1;
+    if (shops < 0)
+        return false;
+    blockexpect(static_cast<std::size_t>(shops) * sizeof(shop));
+    return true;
+}
+
+// Tells why db.dat was not loaded, and pauses.
+void tellfault(const dbfault& fault) {
+    cyrout("ошибка в файле db.dat, строка "_w);
+    rawout(std::to_string(fault.line));
+    cyrout(": "_w);
+    cyrout(fault.what);
+    cyrout("\nфайл не загружен\n"_w);
+    conpause();
+}
+
+// db.dat onto the stack, or what went wrong told; memory holds the records and a buffer of
+// bounded size, whatever the file's size.
 void loadfile(shopstack& sshop, offerlist& offers) {
-    readbuf file;
-    bool read = readfile("db.dat", file);
-    std::string_view bytes = file.bytes();
-    if (!read) {
+    readsrc f;
+    dbsource src;
+    dbfault fault;
+    dbread r = dbread::failed;
+    if (expectshops() && (src = sourceof(f)))
+        r = dbload(src, sshop, offers, fault);
+    if (r == dbread::failed) {
         // Never "empty": that would invite the user to write over the data.
         cyrout("не удалось прочитать файл db.dat, данные не загружены\n"_w);
         conpause();
-    } else if (dbempty(bytes)) {
+    } else if (r == dbread::empty) {
         cyrout("файл пуст, заполните файл воспользовавшись вторым пунктом главного меню\n"_w);
         conpause();
-    } else {
-        // The records of the whole file come in a row: room for them at once, and the file's
-        // pages given back as the reading passes them, so the two are never held whole together.
-        blockexpect(dbmaxshops(bytes) * sizeof(shop));
-        dbfault fault;
-        auto done = [&](std::size_t upto) { dropbefore(file, upto); };
-        if (!dbparse(bytes, sshop, offers, fault, done)) {
-            cyrout("ошибка в файле db.dat, строка "_w);
-            rawout(std::to_string(fault.line));
-            cyrout(": "_w);
-            cyrout(fault.what);
-            cyrout("\nфайл не загружен\n"_w);
-            conpause();
-        }
+    } else if (r == dbread::refused) {
+        tellfault(fault);
     }
 }
 

@@ -49,6 +49,14 @@ struct offerlist {
 // gives its memory back.
 using shopstack = std::stack<shop, std::deque<shop, shopblocks<shop>>>;
 
+// Pops every shop off `sshop`. In stack order each block's memory goes back as it empties,
+// and nothing is allocated: a fresh stack put in its place would take memory of its own, and
+// that may be what just ran out.
+inline void emptystack(shopstack& sshop) {
+    while (!sshop.empty())
+        sshop.pop();
+}
+
 // Bytes a field can hold, its NUL not counted. A product name lives both in a product and in
 // an offer, so the smaller room holds.
 template <typename A> inline constexpr std::size_t room = std::tuple_size_v<A> - 1;

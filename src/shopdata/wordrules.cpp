@@ -1,6 +1,9 @@
 // What a word typed for db.dat may be: the checks the data entry puts every word through.
 #include "shopdata/wordrules.h"
 
+#include <iterator>
+#include <string>
+
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
 #include "text/codepage.h"
@@ -21,7 +24,96 @@ bool negative(std::string_view price) {
     return digits.find_first_of("123456789") != std::string_view::npos;
 }
 
+// A number of `least` to `most` ASCII digits, its value put in `value`.
+bool digits(std::string_view word, std::size_t least, std::size_t most, int& value) {
+    if (word.size() < least || word.size() > most)
+        return false;
+    value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The months by name, nominative and genitive, in lower case: month n at 2n-2 and 2n-1.
+constexpr std::string_view monthnames[] = {
+    "январь"_w,  "января"_w,  "февраль"_w, "февраля"_w, "март"_w,     "марта"_w,
+    "апрель"_w,  "апреля"_w,  "май"_w,     "мая"_w,     "июнь"_w,     "июня"_w,
+    "июль"_w,    "июля"_w,    "август"_w,  "августа"_w, "сентябрь"_w, "сентября"_w,
+    "октябрь"_w, "октября"_w, "ноябрь"_w,  "ноября"_w,  "декабрь"_w,  "декабря"_w,
+};
+
+// A Windows-1251 word in lower case: А..Я (0xC0..0xDF) and Ё (0xA8) become а..я and ё.
+std::string lower(std::string_view word) {
+    std::string s(word);
+    for (char& c : s) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0xC0 && b <= 0xDF)
+            c = static_cast<char>(b + 0x20);
+        else if (b == 0xA8)
+            c = static_cast<char>(0xB8);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+// The days of month `m` (1..12) of year `y` in the Gregorian calendar.
+int monthdays(int m, int y) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// Why a date word `w` cannot be stored, or empty.
+std::string_view datewordfault(entryword w, std::string_view storage) {
+    int value = 0;
+    switch (w) {
+    case entryword::day:
+        if (!digits(storage, 1, 2, value) || value < 1 || value > 31)
+            return " день - число от 1 до 31, введите его заново\n"_w;
+        break;
+    case entryword::month:
+        if (monthof(storage) == 0)
+            return " месяц - число от 1 до 12 или его название (май, мая), введите его заново\n"_w;
+        break;
+    default:
+        if (!digits(storage, 4, 4, value))
+            return " год - число из четырёх цифр, например 2005, введите его заново\n"_w;
+        break;
+    }
+    return {};
+}
+
 } // namespace
+
+int monthof(std::string_view storage) {
+    int value = 0;
+    if (digits(storage, 1, 2, value))
+        return value >= 1 && value <= 12 ? value : 0;
+    std::string name = lower(storage);
+    for (std::size_t i = 0; i < std::size(monthnames); ++i)
+        if (name == monthnames[i])
+            return static_cast<int>(i / 2 + 1);
+    return 0;
+}
+
+std::string_view dayfault(std::string_view day, std::string_view month, std::string_view year) {
+    int d = 0, y = 0;
+    int m = monthof(month);
+    if (!digits(day, 1, 2, d) || !digits(year, 4, 4, y) || m == 0)
+        return {}; // each word is judged alone first
+    int most = monthdays(m, y);
+    if (d <= most)
+        return {};
+    if (most == 28)
+        return " в этом месяце 28 дней, введите день заново\n"_w;
+    if (most == 29)
+        return " в этом месяце 29 дней, введите день заново\n"_w;
+    return " в этом месяце 30 дней, введите день заново\n"_w;
+}
 
 std::string_view wordfault(entryword w, std::string_view storage) {
     // A NUL would cut the word short on loading, and an arrow or a Backspace typed into a word
@@ -57,7 +149,7 @@ std::string_view wordfault(entryword w, std::string_view storage) {
     case entryword::day:
     case entryword::month:
     case entryword::year:
-        break; // a date is judged whole, by datefault
+        return datewordfault(w, storage);
     }
     return {};
 }

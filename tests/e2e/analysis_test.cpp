@@ -1,7 +1,9 @@
 // Menu item 1 as a user runs it: db.dat loaded, a product chosen, out.dat written and shown.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,77 @@ TEST(AnalysisItem, ShopsWithoutProductsGiveNoProductMenuAndNoReport) {
     ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     t.send(k_enter);
     EXPECT_TRUE(sizereport(t, 2));
+}
+
+// When this search wrote no report, Yes to the viewer shows the out.dat of an earlier one under
+// a line that says so, never as this search's result; with none, "файл не существует".
+TEST(AnalysisItem, AnEarlierReportIsShownAsSuch) {
+    const std::string old = "старый отчёт \n";
+    const std::string earlier = "в файле out.dat результаты прежнего поиска:\n старый отчёт ";
+    const std::string refused = [] {
+        std::string db(twoshops);
+        return db.replace(db.find("25.5"), 4, "25,50");
+    }();
+    struct tcase {
+        const char* what;
+        std::string db;
+        bool report;                        // an out.dat is there before the run
+        bool nowrite;                       // no file may grow: out.dat cannot be replaced
+        std::function<bool(ptyrun&)> steps; // from item 1 up to the viewer's question
+        std::string shown;                  // after the question's screen
+    };
+    auto unloaded = [](std::string_view says) {
+        return [says](ptyrun& t) { return see(t, says) && pastpause(t) && see(t, "стек пуст"); };
+    };
+    const std::vector<tcase> cases = {
+        {"an empty db.dat", "", true, false, unloaded("файл пуст"), earlier},
+        {"a refused db.dat", refused, true, false, unloaded("строка 7"), earlier},
+        {"shops without products", "\n0\nТверь\nМира\n7\n***", true, false,
+         [](ptyrun& t) {
+             return sizereport(t, 1) && see(t, "в магазинах нет ни одного товара") && pastpause(t);
+         },
+         earlier},
+        {"out.dat that cannot be replaced", std::string(twoshops), true, true,
+         [](ptyrun& t) {
+             if (!sizereport(t, 2) || !see(t, productmenutitle))
+                 return false;
+             t.send(k_enter);
+             return see(t, "не удалось записать файл out.dat") && pastpause(t);
+         },
+         earlier},
+        {"no earlier report", "", false, false, unloaded("файл пуст"), "файл не существует"},
+        {"this search's report", std::string(twoshops), true, false,
+         [](ptyrun& t) {
+             if (!sizereport(t, 2) || !see(t, productmenutitle))
+                 return false;
+             t.send(k_enter);
+             return true;
+         },
+         words(twoshopsbread)},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyopts o;
+        if (c.nowrite)
+            o.setup = [] {
+                rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            };
+        ptyrun t(o);
+        t.writefile("db.dat", storage(c.db));
+        if (c.report)
+            t.writefile("out.dat", storage(old));
+        ASSERT_TRUE(choose(t, 1));
+        ASSERT_TRUE(c.steps(t));
+        ASSERT_TRUE(answer(t, q_view, true));
+        std::string shown = c.shown;
+        for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;)
+            shown.erase(at, 1);
+        EXPECT_TRUE(
+            showsexactly(t, yesno(q_view, true) + shown + "\n\n\n" + std::string(pausetext)));
+        t.send(" ");
+        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+    }
 }
 
 } // namespace

@@ -93,13 +93,40 @@ TEST(EntryItem, RefusedWordsAreAskedAgain) {
     ASSERT_TRUE(typeline(t, "наименование ", name51));
     ASSERT_TRUE(typeline(t, "цена ", "25,50") && see(t, "через точку") &&
                 typeline(t, "цена ", "25.50"));
-    ASSERT_TRUE(typeline(t, "день  ", "1234567") && typeline(t, "месяц ", "12345") &&
-                typeline(t, "год  ", "2005") && see(t, "длиннее 15"));
-    ASSERT_TRUE(typeline(t, "день  ", "12") && typeline(t, "месяц ", "05") &&
+    // Day, month and year each refused alone; a date longer than its room asked again whole.
+    ASSERT_TRUE(typeline(t, "день  ", "32") && see(t, "от 1 до 31") && typeline(t, "день  ", "30"));
+    ASSERT_TRUE(typeline(t, "месяц ", "сентября") && typeline(t, "год  ", "2005") &&
+                see(t, "длиннее 15"));
+    ASSERT_TRUE(typeline(t, "день  ", "12") && typeline(t, "месяц ", "13") &&
+                see(t, "от 1 до 12") && typeline(t, "месяц ", "05"));
+    ASSERT_TRUE(typeline(t, "год  ", "05") && see(t, "четырёх цифр") &&
                 typeline(t, "год  ", "2005"));
     ASSERT_TRUE(finish(t));
     EXPECT_EQ(t.readfile("db.dat"),
               storage("\n0\nТверь\nСадовая\n12а\n" + name51 + "\n25.50\n12.05.2005\n***"));
+}
+
+TEST(EntryItem, ADayItsMonthLacksIsAskedAgainOnceTheYearIsKnown) {
+    ptyrun t;
+    t.writefile("db.dat", "");
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Садовая", "12а"));
+    ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "хлеб") &&
+                typeline(t, "цена ", "25.5"));
+    // The whole date on one line: the day is judged once the month and the year are in.
+    ASSERT_TRUE(typeline(t, "день  ", "31 Апреля 2005") && see(t, "месяц ") && see(t, "год  "));
+    ASSERT_TRUE(see(t, "в этом месяце 30 дней, введите день заново"));
+    ASSERT_TRUE(typeline(t, "день  ", "30"));
+    ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "молоко") &&
+                typeline(t, "цена ", "40"));
+    ASSERT_TRUE(typeline(t, "день  ", "29 02 2005") && see(t, "в этом месяце 28 дней"));
+    ASSERT_TRUE(typeline(t, "день  ", "32") && see(t, "от 1 до 31") && typeline(t, "день  ", "28"));
+    ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "соль") &&
+                typeline(t, "цена ", "9") && typeline(t, "день  ", "29 февраля 2004"));
+    ASSERT_TRUE(finish(t));
+    // Stored exactly as typed, the month's capital letter included.
+    EXPECT_EQ(t.readfile("db.dat"),
+              storage("\n0\nТверь\nСадовая\n12а\nхлеб\n25.5\n30.Апреля.2005\nмолоко\n40\n"
+                      "28.02.2005\nсоль\n9\n29.февраля.2004\n***"));
 }
 
 // Fills in `n` products p<from>.. at one line each, and adds them to `file` as stored.
@@ -145,10 +172,10 @@ TEST(EntryItem, WordsTypedOnAKoi8rConsoleAreStoredInWindows1251) {
     ptyrun t(o);
     t.writefile("db.dat", "");
     ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Садовая", "12а"));
-    ASSERT_TRUE(product(t, "хлеб", "25.5", "1е", "мая", "2005г"));
+    ASSERT_TRUE(product(t, "хлеб", "25.5", "1", "Мая", "2005"));
     ASSERT_TRUE(finish(t));
     EXPECT_EQ(t.readfile("db.dat"),
-              storage("\n0\nТверь\nСадовая\n12а\nхлеб\n25.5\n1е.мая.2005г\n***"));
+              storage("\n0\nТверь\nСадовая\n12а\nхлеб\n25.5\n1.Мая.2005\n***"));
 }
 
 TEST(EntryItem, ARunKilledMidEntryKeepsTheOldFileAndHindersNoLaterRun) {

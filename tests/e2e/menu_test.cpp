@@ -50,8 +50,15 @@ TEST(MainMenu, CapitalLettersMoveAndOtherKeysOnlyRedraw) {
     EXPECT_EQ(t.clears() - before, 7);
 }
 
+// A terminal tall enough for the whole assignment screen, which a lower one pages.
+ptyopts tall() {
+    ptyopts o;
+    o.rows = 30;
+    return o;
+}
+
 TEST(MainMenu, AssignmentScreenGoesBackOnAnyKey) {
-    ptyrun t;
+    ptyrun t(tall());
     for (std::string_view key : {"x", "\r"}) {
         ASSERT_TRUE(choose(t, 3));
         ASSERT_TRUE(see(t, backprompt.substr(2)));
@@ -71,7 +78,7 @@ TEST(MainMenu, AssignmentScreenGoesBackOnAnyKey) {
 }
 
 TEST(MainMenu, AnArrowAtTheAssignmentScreenMovesTheMarkAtOnce) {
-    ptyrun t;
+    ptyrun t(tall());
     ASSERT_TRUE(choose(t, 3));
     ASSERT_TRUE(see(t, backprompt.substr(2)));
     // The menu, then its mark moved by the arrow's second code.

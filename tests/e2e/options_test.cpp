@@ -103,8 +103,11 @@ TEST(Options, EachAnswersOnItsStreamWithItsStatus) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(r.out.rfind("Использование: shopprice", 0), 0u) << r.out;
+            // The keys, and every meaning of status 1.
             for (const char* word :
-                 {"db.dat", "out.dat", "Windows-1251", "--help", "--version", "Enter", "128+N"})
+                 {"db.dat", "out.dat", "Windows-1251", "--help", "--version", "Enter", "128+N",
+                  "Esc", "Backspace", "Ctrl+U", "Ctrl+W", "следующий экран", "1 - конец ввода",
+                  "экран нельзя записать", "внутренняя ошибка"})
                 EXPECT_NE(r.out.find(word), std::string::npos) << word;
         } else if (c.kind == version) {
             EXPECT_EQ(r.status, 0);

@@ -15,6 +15,8 @@
 
 inline constexpr std::string_view pausetext = "Для продолжения нажмите любую клавишу . . . ";
 inline constexpr std::string_view productmenutitle = "выберите товар";
+// The line below a part of a long text on a terminal of known height.
+inline constexpr std::string_view pagemark = " дальше: любая клавиша, до конца: Esc";
 
 // The yes/no questions of the data entry (item 2) and of the report viewer (item 1).
 inline constexpr std::string_view q_create = "файл не существует\n создать файл?",
@@ -24,6 +26,8 @@ inline constexpr std::string_view q_create = "файл не существует
                                   q_view = "вывести содержимое файла с результатами поиска?";
 // The data entry's last line, before its closing key (misspelt by the program itself).
 inline constexpr std::string_view closing = "нажмите любую клафишу";
+// The line above an out.dat that this search did not write.
+inline constexpr std::string_view earlier = "в файле out.dat результаты прежнего поиска:\n";
 // The line of a data entry left with Esc.
 inline constexpr std::string_view cancelled = " ввод отменён, файл db.dat оставлен прежним\n";
 

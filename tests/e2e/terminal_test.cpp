@@ -301,9 +301,9 @@ TEST(Terminal, AFileSizeLimitIsAFailedWriteOfTheFile) {
          }},
         {"item 2 writing db.dat",
          [](ptyrun& t) {
-             // The writes are gathered, so the failure shows when the dialogue closes.
+             // At a terminal each shop is written before the next question: the failure shows
+             // as soon as the first one is done.
              if (!startfill(t) || !shop(t, "Тверь", "Мира", "1") || !answer(t, q_product, false) ||
-                 !answer(t, q_shop, false) ||
                  !see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"))
                  return false;
              t.send(" "); // the dialogue's closing key, then the pause after the item

@@ -28,7 +28,8 @@ std::string run(std::string_view text) {
     return shown + " ";
 }
 
-// Item 1 on an empty db.dat, so the viewer shows the out.dat already there; answers Yes.
+// Item 1 on an empty db.dat, so the viewer shows the out.dat already there, as an earlier
+// search's; answers Yes.
 bool toviewer(ptyrun& t) {
     t.writefile("db.dat", "");
     t.writefile("out.dat", storage(report()));
@@ -44,7 +45,7 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
         ptyrun t(o);
         ASSERT_TRUE(toviewer(t));
         std::string screen = t.screen();
-        std::string head = yesno(q_view, true);
+        std::string head = yesno(q_view, true) + std::string(earlier);
         std::string tail = "\n\n\n" + std::string(pausetext);
         ASSERT_TRUE(screen.starts_with(head) && screen.ends_with(tail)) << screen;
         std::vector<std::string> lines =

@@ -1,5 +1,5 @@
-// The whole-file read into a buffer of its own: whole regular files only, also ones that tell no
-// size or grow past it, and bytes given back only before the point the reader has passed.
+// The reads of regular files only: whole into a buffer of its own, also ones that tell no size
+// or grow past it, and piece by piece.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -89,18 +89,27 @@ TEST_F(Mapped, AFileLargerThanItsSizeIsReadToItsEnd) {
         munmap(p, static_cast<std::size_t>(page));
 }
 
-TEST_F(Mapped, OnlyWholePagesBeforeTheDropGoBack) {
-    const std::string data = pattern(1 << 20);
+// The piece by piece read: the bytes in order, however small the pieces, then the end; only
+// regular files are opened.
+TEST_F(Mapped, PiecesComeInOrderToTheEnd) {
+    const std::string data = pattern(100000);
     put("data", data);
-    readbuf m;
-    ASSERT_TRUE(readfile(at("data").c_str(), m));
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    std::size_t kept = 0; // the page the furthest `upto` falls in is still read
-    for (std::size_t upto : {page - 1, 3 * page + 100, 2 * page, 200 * page + 1}) {
-        SCOPED_TRACE(upto);
-        dropbefore(m, upto);
-        kept = std::max(kept, upto / page * page);
-        EXPECT_TRUE(m.bytes().substr(kept) == std::string_view(data).substr(kept));
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0); // must not hang
+    for (std::size_t piece : {std::size_t(1000), std::size_t(65536), data.size() + 1}) {
+        SCOPED_TRACE(piece);
+        readsrc f;
+        ASSERT_TRUE(readopen(at("data").c_str(), f));
+        std::string got;
+        std::vector<char> buf(piece);
+        long long n = 0;
+        while ((n = readpiece(f, buf.data(), buf.size())) > 0)
+            got.append(buf.data(), static_cast<std::size_t>(n));
+        EXPECT_EQ(n, 0);
+        EXPECT_TRUE(got == data);
+    }
+    for (const std::string& n : {at("fifo"), at("missing"), dir}) {
+        readsrc f;
+        EXPECT_FALSE(readopen(n.c_str(), f)) << n;
     }
 }
 

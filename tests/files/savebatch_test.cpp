@@ -1,5 +1,6 @@
 // The replacement's writes gathered into batches: what is written arrives whole and in order,
-// and a write that fails, at a full batch or at the commit, still fails the replacement.
+// a write that fails, at a full batch, when passed on at once or at the commit, still fails the
+// replacement.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,6 +75,29 @@ TEST_F(Savebatch, AFailedWriteFailsTheReplacement) {
         EXPECT_FALSE(savecommit(f));
         EXPECT_EQ(readall(at("db.dat")), "old");
         EXPECT_EQ(filesin(dir), names_t{"db.dat"});
+    }
+}
+
+// What is gathered can be passed on at once: the bytes are in the temporary file before the
+// commit, and on /dev/full the failure comes out right there, not at the commit.
+TEST_F(Savebatch, PassingOnNowShowsTheBytesOrTheFailureAtOnce) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "/dev/full" : "a plain file");
+        savefile f;
+        ASSERT_TRUE(savebegin(f, at("db.dat")));
+        if (full) {
+            int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(dup2(fd, f.fd), f.fd);
+            close(fd);
+        }
+        ASSERT_TRUE(savewrite(f, "\n0\nc\ns\nh\n***"));
+        EXPECT_EQ(savepass(f), !full);
+        EXPECT_EQ(f.failed, full);
+        if (!full) {
+            EXPECT_EQ(readall(f.temp), "\n0\nc\ns\nh\n***");
+        }
+        EXPECT_EQ(savecommit(f), !full);
     }
 }
 

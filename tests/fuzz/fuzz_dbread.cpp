@@ -1,5 +1,6 @@
-// Arbitrary bytes as db.dat: the reader must never overrun a record, and a file it takes or
-// refuses must leave the records in the state its contract gives.
+// Arbitrary bytes as db.dat, handed out in pieces: the reader must never overrun a record, a file
+// it takes or refuses must leave the records in the state its contract gives, and the pieces
+// must not change what it finds.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,8 @@ template <std::size_t N> void terminated(const std::array<char, N>& field) {
         std::abort();
 }
 
-// Aborts unless the records hold what a load may leave; empties `sshop` on the way.
+// Aborts unless the records hold what a load may leave (`ok`: loaded or empty); empties
+// `sshop` on the way.
 void check(bool ok, shopstack& sshop, const offerlist& offers, const dbfault& fault) {
     if (!ok) {
         if (!sshop.empty() || offers.count != 0 || fault.line < 1 || fault.what.empty())
@@ -50,30 +52,32 @@ void check(bool ok, shopstack& sshop, const offerlist& offers, const dbfault& fa
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The file's length chooses the pieces the reader is handed, so that words and line ends
+    // fall across their edges.
+    std::size_t piece = size % 16 == 0 ? dbpiece : size % 16;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The loader parses only what the probe does not call empty; parsing the rest too costs
-    // nothing and reaches more of the reader.
-    bool empty = dbempty(bytes);
-    std::size_t expected = dbmaxshops(bytes);
-    // The loader makes room for the shops ahead, and gives back the bytes the reader is done
-    // with: those must come in order and never reach past the file.
-    blockexpect(expected * sizeof(shop));
-    std::size_t told = 0;
-    auto done = [&](std::size_t upto) {
-        if (upto < told || upto > size)
-            std::abort();
-        told = upto;
-    };
+    long long expected = dbmaxshops(piecesof(bytes, piece));
+    if (expected < 0)
+        std::abort(); // bytes at hand never fail to read
+    // The loader makes room for the shops ahead, as counted.
+    blockexpect(static_cast<std::size_t>(expected) * sizeof(shop));
     shopstack sshop;
     offerlist offers;
     dbfault fault;
-    bool ok = dbparse(bytes, sshop, offers, fault, done);
-    // A file the probe calls empty holds at most one word: never a whole shop.
-    if (empty && !sshop.empty())
+    dbread r = dbload(piecesof(bytes, piece), sshop, offers, fault);
+    if (r == dbread::failed || (r == dbread::loaded) == sshop.empty())
         std::abort();
     // The room made ahead is never less than the shops loaded.
-    if (sshop.size() > expected)
+    if (sshop.size() > static_cast<std::size_t>(expected))
         std::abort();
-    check(ok, sshop, offers, fault);
+    // The same bytes in whole buffers load the same.
+    shopstack again;
+    offerlist offers2;
+    dbfault fault2;
+    if (dbload(piecesof(bytes), again, offers2, fault2) != r || again.size() != sshop.size() ||
+        offers2.count != offers.count || fault2.line != fault.line || fault2.what != fault.what)
+        std::abort();
+    emptystack(again);
+    check(r != dbread::refused, sshop, offers, fault);
     return 0;
 }

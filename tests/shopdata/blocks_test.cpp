@@ -107,7 +107,9 @@ TEST(Blocks, AnEmptiedStackGivesItsMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__)
 TEST(BlocksDeathTest, ARecordReadAfterItsPopIsReported) {
     shopstack sshop;
-    for (int i = 0; i < 3; ++i)
+    // Enough records that they run on past the small block of the stack's first ones, and
+    // the block of the popped one stays mapped.
+    for (int i = 0; i < 10; ++i)
         sshop.push(numbered(i));
     const shop* gone = &sshop.top();
     // A deque keeps the room behind its last record for the next push: the second pop gives

@@ -18,17 +18,20 @@
 // What a load gives, top of the stack first: "number city street house count" per shop, then
 // "shopno name price" per offer.
 struct loaded {
-    bool ok = false;
+    dbread result = dbread::failed;
+    bool ok = false; // loaded
     std::vector<std::string> shops;
     std::vector<std::string> offers;
     dbfault fault;
 };
 
-inline loaded load(std::string_view bytes, const std::function<void(std::size_t)>& done = {}) {
+// The load of `bytes` handed to the reader `piece` bytes at a time.
+inline loaded load(std::string_view bytes, std::size_t piece = dbpiece) {
     shopstack sshop;
     offerlist offers;
     loaded r;
-    r.ok = dbparse(bytes, sshop, offers, r.fault, done);
+    r.result = dbload(piecesof(bytes, piece), sshop, offers, r.fault);
+    r.ok = r.result == dbread::loaded;
     for (; !sshop.empty(); sshop.pop()) {
         const shop& s = sshop.top();
         r.shops.push_back(std::to_string(s.number) + " " + str(fieldtext(s.city)) + " " +

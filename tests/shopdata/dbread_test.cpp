@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "shopdata/dbcases.h"
 #include "common/shops.h"
 #include "common/text.h"
-#include "shopdata/dbcases.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"
 #include "text/words.h"
@@ -19,6 +19,9 @@
 using namespace std::literals;
 
 namespace {
+
+// The pieces the reader is given in the tables below: one byte, a few, and whole buffers.
+constexpr std::size_t pieces[] = {1, 7, dbpiece};
 
 // The two shops in Тверь as the data entry writes them, with `eol` ending each line.
 std::string twoshopsfile(std::string_view eol) {
@@ -54,7 +57,7 @@ TEST(Reader, TwoShopsInTverFillEveryField) {
     offerlist offers;
     offers.count = 7; // a load starts its offers afresh
     dbfault fault;
-    ASSERT_TRUE(dbparse(twoshopsfile("\n"), sshop, offers, fault));
+    ASSERT_EQ(dbload(piecesof(twoshopsfile("\n")), sshop, offers, fault), dbread::loaded);
     ASSERT_EQ(sshop.size(), 2u);
     const shop& top = sshop.top();
     EXPECT_EQ(top.number, 1);
@@ -124,13 +127,14 @@ TEST(Reader, GoodFilesLoadWhole) {
          shopof(0, 20) + shopof(1, 20) + shopof(2, 10),
          {"2 c s h 10", "1 c s h 20", "0 c s h 20"},
          joined(joined(offersof(0, 20), offersof(1, 20)), offersof(2, 10))},
-        {"only whitespace", " \n\r\n\t", {}, {}},
     };
     for (const kase& k : cases) {
-        loaded r = load(k.bytes);
-        EXPECT_TRUE(r.ok) << k.what << ": line " << r.fault.line;
-        EXPECT_EQ(r.shops, k.shops) << k.what;
-        EXPECT_EQ(r.offers, k.offers) << k.what;
+        for (std::size_t piece : pieces) {
+            loaded r = load(k.bytes, piece);
+            EXPECT_TRUE(r.ok) << k.what << ", pieces of " << piece << ": line " << r.fault.line;
+            EXPECT_EQ(r.shops, k.shops) << k.what << ", pieces of " << piece;
+            EXPECT_EQ(r.offers, k.offers) << k.what << ", pieces of " << piece;
+        }
     }
 }
 
@@ -173,16 +177,33 @@ TEST(Reader, BadFilesAreRefusedWholeNamingTheLine) {
          "в файле больше 50 товаров"_w},
         {"NUL in a name", good + "\n2\nc\ns\nh\np\0q\n1\nd\n***"s, 25, "в файле нулевой байт"_w},
         {"NUL as a shop's first byte", good + "\n\0"s, 21, "в файле нулевой байт"_w},
+        // A file the probe would call empty is no empty file when its word holds a NUL.
+        {"4,096 NUL bytes", std::string(4096, '\0'), 1, "в файле нулевой байт"_w},
+        {"a NUL in the only word", "\n\nab\0c"s, 3, "в файле нулевой байт"_w},
+        // Words longer than the reader's buffer are passed over, never held.
+        {"a city longer than the buffer", "\n0\n" + rep("c", dbpiece + 10) + "\ns\nh\n***", 3,
+         "название города длиннее 29 байт"_w},
+        {"a name longer than the buffer", "0 c s h " + rep("n", 3 * dbpiece) + " 1 d ***", 1,
+         "название товара длиннее 51 байта"_w},
+        {"a price longer than the buffer", "0 c s h p " + rep("1", dbpiece + 1) + " d ***", 1,
+         "цена не число (нужна запись вида 25.50)"_w},
+        {"a shop number longer than the buffer", rep("0", dbpiece) + " c s h ***", 1,
+         "номер магазина не целое число"_w},
+        {"a NUL far into a long word", "0 c " + rep("s", dbpiece + 5) + "\0 h ***"s, 1,
+         "в файле нулевой байт"_w},
     };
     for (const kase& k : cases) {
-        shopstack sshop;
-        offerlist offers;
-        dbfault fault;
-        EXPECT_FALSE(dbparse(k.bytes, sshop, offers, fault)) << k.what;
-        EXPECT_TRUE(sshop.empty()) << k.what;
-        EXPECT_EQ(offers.count, 0) << k.what;
-        EXPECT_EQ(fault.line, k.line) << k.what;
-        EXPECT_EQ(fault.what, k.message) << k.what;
+        for (std::size_t piece : pieces) {
+            SCOPED_TRACE(std::string(k.what) + ", pieces of " + std::to_string(piece));
+            shopstack sshop;
+            offerlist offers;
+            dbfault fault;
+            EXPECT_EQ(dbload(piecesof(k.bytes, piece), sshop, offers, fault), dbread::refused);
+            EXPECT_TRUE(sshop.empty());
+            EXPECT_EQ(offers.count, 0);
+            EXPECT_EQ(fault.line, k.line);
+            EXPECT_EQ(fault.what, k.message);
+        }
     }
 }
 
@@ -191,18 +212,27 @@ TEST(Reader, FilesWithoutAShopAreEmpty) {
         std::string bytes;
         bool empty;
     };
-    const kase cases[] = {
-        {"", true},        {" \r\n\t ", true}, {"***", true},       {"\n\n***", true},
-        {"0", true},       {"***\n", false},   {"\n0\n***", false}, {twoshopsfile("\n"), false},
-        {"0 c s h", false}};
+    const kase cases[] = {{"", true},
+                          {" \r\n\t ", true},
+                          {"***", true},
+                          {"\n\n***", true},
+                          {"0", true},
+                          {"***\n", false},
+                          {"\n0\n***", false},
+                          {twoshopsfile("\n"), false},
+                          {"0 c s h", false},
+                          {std::string("\n").append(rep("w", 3 * dbpiece)), true},
+                          {rep("w", dbpiece) + " ", false}};
     for (const kase& k : cases)
-        EXPECT_EQ(dbempty(k.bytes), k.empty) << '"' << k.bytes << '"';
+        for (std::size_t piece : pieces)
+            EXPECT_EQ(load(k.bytes, piece).result == dbread::empty, k.empty)
+                << '"' << k.bytes.substr(0, 40) << "\", pieces of " << piece;
 }
 
 TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
     struct kase {
         std::string bytes;
-        std::size_t shops;
+        long long shops;
     };
     const kase cases[] = {
         {"", 0},
@@ -212,14 +242,18 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         {"0 *** *** *** ***", 4}, // one shop, but never fewer than it holds
         {"***\t***\v***\f***", 4},
         {"x*** ***x **** ** *", 0},
+        {"*** ***\0 ***"s, 1}, // no load gets past a NUL
+        {rep("*", dbpiece + 2) + " *** " + rep("*", 2 * dbpiece), 1},
     };
     for (const kase& k : cases)
-        EXPECT_EQ(dbmaxshops(k.bytes), k.shops) << '"' << k.bytes << '"';
+        for (std::size_t piece : pieces)
+            EXPECT_EQ(dbmaxshops(piecesof(k.bytes, piece)), k.shops)
+                << '"' << k.bytes.substr(0, 40) << "\", pieces of " << piece;
 }
 
-// The reader tells which bytes it is done with, so that the loader can give them back: they
-// are never read again, whatever they turn into.
-TEST(Reader, BytesToldDoneAreNeverReadAgain) {
+// A file of thousands of shops over several buffers: any pieces give the same load, and a
+// read that fails on the way leaves nothing loaded, told as such, whatever was read before it.
+TEST(Reader, PiecesOfAnySizeGiveTheSameLoad) {
     std::string good;
     for (int i = 0; i < 3000; ++i) {
         good.append("\n").append(std::to_string(i)).append("\n").append(rep("c", 29));
@@ -228,28 +262,64 @@ TEST(Reader, BytesToldDoneAreNeverReadAgain) {
             good += "\nхлеб\n25.5\n12.05.2005"_w;
         good += "\n***";
     }
-    ASSERT_GT(good.size(), 3u * 64 * 1024);
-    for (const std::string& file : {good, good + "\n3000\nc\ns\nh\nx\ny\nz\n***"}) {
-        loaded plain = load(file);
-        std::string bytes = file;
-        std::size_t told = 0;
-        int calls = 0;
-        loaded scribbled = load(bytes, [&](std::size_t upto) {
-            ASSERT_GE(upto, told);
-            ASSERT_LE(upto, bytes.size());
-            ASSERT_TRUE(upto == 0 || isspacebyte(file[upto - 1])) << upto;
-            std::memset(bytes.data(), 'x', upto);
-            told = upto;
-            ++calls;
-        });
-        EXPECT_GT(calls, 2);
-        EXPECT_EQ(scribbled.ok, plain.ok);
-        EXPECT_EQ(scribbled.shops, plain.shops);
-        EXPECT_EQ(scribbled.offers, plain.offers);
-        EXPECT_EQ(scribbled.fault.line, plain.fault.line);
-        EXPECT_EQ(scribbled.fault.what, plain.fault.what);
+    ASSERT_GT(good.size(), 3 * dbpiece);
+    const std::string bad = good + "\n3000\nc\ns\nh\nx\ny\nz\n***";
+    for (bool refused : {false, true}) {
+        const std::string& file = refused ? bad : good;
+        loaded whole = load(file, file.size());
+        EXPECT_EQ(whole.ok, !refused);
+        EXPECT_EQ(whole.shops.size(), refused ? 0u : 3000u);
+        for (std::size_t piece : {std::size_t(1), std::size_t(4093), dbpiece - 1}) {
+            loaded r = load(file, piece);
+            EXPECT_EQ(r.result, whole.result) << piece;
+            EXPECT_EQ(r.shops, whole.shops) << piece;
+            EXPECT_EQ(r.offers, whole.offers) << piece;
+            EXPECT_EQ(r.fault.line, whole.fault.line) << piece;
+            EXPECT_EQ(r.fault.what, whole.fault.what) << piece;
+        }
     }
-    EXPECT_FALSE(load(good + "\n3000\nc\ns\nh\nx\ny\nz\n***").ok);
+    for (std::size_t failat : {std::size_t(0), good.size() / 2, good.size()}) {
+        SCOPED_TRACE(failat);
+        dbsource src = piecesof(good, 1000);
+        std::size_t given = 0;
+        auto failing = [&](char* at, std::size_t room) -> std::ptrdiff_t {
+            if (given >= failat)
+                return -1;
+            std::ptrdiff_t n = src(at, std::min(room, failat - given));
+            given += static_cast<std::size_t>(n);
+            return n;
+        };
+        shopstack sshop;
+        offerlist offers;
+        dbfault fault;
+        EXPECT_EQ(dbload(failing, sshop, offers, fault), dbread::failed);
+        EXPECT_TRUE(sshop.empty());
+        EXPECT_EQ(offers.count, 0);
+        given = 0;
+        src = piecesof(good, 1000);
+        EXPECT_EQ(dbmaxshops(failing), -1);
+    }
+}
+
+// A file of zeros without end (a device, or a link to a file of the system's that tells no
+// size): the NUL is told at once, and neither pass reads more than one buffer of it.
+TEST(Reader, AnEndlessRunOfZerosIsRefusedAtOnce) {
+    std::size_t given = 0;
+    auto zeros = [&](char* at, std::size_t room) {
+        std::memset(at, 0, room);
+        given += room;
+        return static_cast<std::ptrdiff_t>(room);
+    };
+    shopstack sshop;
+    offerlist offers;
+    dbfault fault;
+    EXPECT_EQ(dbload(zeros, sshop, offers, fault), dbread::refused);
+    EXPECT_EQ(fault.line, 1);
+    EXPECT_EQ(fault.what, "в файле нулевой байт"_w);
+    EXPECT_LE(given, dbpiece);
+    given = 0;
+    EXPECT_EQ(dbmaxshops(zeros), 0);
+    EXPECT_LE(given, dbpiece);
 }
 
 TEST(Reader, NumberWordsTakeOnlyTheirOwnForm) {

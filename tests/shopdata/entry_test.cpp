@@ -50,7 +50,7 @@ TEST(WordCheck, RefusesWhatTheFileOrTheAnalysisCannotHold) {
         {entryword::price, "-0.00e5", ""},
         {entryword::price, "0", ""},
         {entryword::price, "+5", ""},
-        {entryword::day, rep("1", 40), ""}, // the date is judged whole
+        {entryword::day, "1", ""},
         {entryword::month, str("мая"_w), ""},
         {entryword::year, "2005", ""},
         // Control bytes: a NUL the loader would refuse, an arrow and a Backspace typed in.
@@ -70,6 +70,117 @@ TEST(WordCheck, RefusesWhatTheFileOrTheAnalysisCannotHold) {
         } else {
             EXPECT_NE(why.find(c.says), std::string_view::npos);
             EXPECT_TRUE(why.ends_with("\n"));
+        }
+    }
+}
+
+TEST(WordCheck, TheDayMonthAndYearEachHaveTheirForm) {
+    const std::string day = str("день"_w), month = str("месяц"_w), year = str("год"_w);
+    const wordcase cases[] = {
+        {entryword::day, "1", ""},
+        {entryword::day, "31", ""},
+        {entryword::day, "01", ""}, // a leading zero, as dates are written
+        {entryword::day, "0", day},
+        {entryword::day, "00", day},
+        {entryword::day, "32", day},
+        {entryword::day, "001", day},
+        {entryword::day, "+1", day},
+        {entryword::day, "1a", day},
+        {entryword::day, str("пятое"_w), day},
+        {entryword::month, "1", ""},
+        {entryword::month, "05", ""},
+        {entryword::month, "12", ""},
+        {entryword::month, "0", month},
+        {entryword::month, "13", month},
+        {entryword::month, "012", month},
+        {entryword::month, "1.5", month},
+        {entryword::month, str("май"_w), ""},
+        {entryword::month, str("Января"_w), ""},
+        {entryword::month, str("СЕНТЯБРЬ"_w), ""},
+        {entryword::month, str("дЕкАбРя"_w), ""},
+        {entryword::month, str("маю"_w), month}, // neither nominative nor genitive
+        {entryword::month, str("янв"_w), month},
+        {entryword::month, "may", month},
+        {entryword::year, "0001", ""},
+        {entryword::year, "9999", ""},
+        {entryword::year, "205", year},
+        {entryword::year, "20055", year},
+        {entryword::year, str("2005г"_w), year},
+        {entryword::year, "-200", year},
+    };
+    for (const wordcase& c : cases) {
+        SCOPED_TRACE(tocon(c.word, coding::utf8));
+        std::string_view why = wordfault(c.w, c.word);
+        if (c.says.empty()) {
+            EXPECT_TRUE(why.empty()) << tocon(why, coding::utf8);
+        } else {
+            EXPECT_NE(why.find(c.says), std::string_view::npos) << tocon(why, coding::utf8);
+            EXPECT_TRUE(why.ends_with("\n"));
+        }
+    }
+}
+
+TEST(WordCheck, TheMonthIsANumberOrAName) {
+    const struct {
+        std::string word;
+        int month;
+    } cases[] = {
+        {"1", 1},
+        {"09", 9},
+        {"12", 12},
+        {"13", 0},
+        {"00", 0},
+        {str("январь"_w), 1},
+        {str("ФЕВРАЛЯ"_w), 2},
+        {str("Март"_w), 3},
+        {str("марта"_w), 3},
+        {str("май"_w), 5},
+        {str("мая"_w), 5},
+        {str("Июнь"_w), 6},
+        {str("июля"_w), 7},
+        {str("августа"_w), 8},
+        {str("сентября"_w), 9},
+        {str("октябрь"_w), 10},
+        {str("ноября"_w), 11},
+        {str("декабрь"_w), 12},
+        {str("мае"_w), 0},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(monthof(c.word), c.month) << tocon(c.word, coding::utf8);
+}
+
+TEST(WordCheck, TheDayMustExistInItsMonthAndYear) {
+    const struct {
+        const char* day;
+        std::string month;
+        const char* year;
+        const char* says; // the days the month has; empty: the date is taken
+    } cases[] = {
+        {"31", "01", "2005", ""},
+        {"31", "12", "2005", ""},
+        {"30", "04", "2005", ""},
+        {"31", "04", "2005", "30"},
+        {"31", str("апреля"_w), "2005", "30"},
+        {"31", str("Сентября"_w), "2005", "30"},
+        {"31", "11", "2005", "30"},
+        {"28", "2", "2005", ""},
+        {"29", "02", "2005", "28"},
+        {"29", "02", "2004", ""},               // leap: divisible by 4
+        {"29", str("февраля"_w), "1900", "28"}, // not leap: a century
+        {"29", "02", "2000", ""},               // leap: divisible by 400
+        {"30", "02", "2000", "29"},
+        {"01", "02", "2005", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "." + tocon(c.month, coding::utf8) + "." + c.year);
+        std::string_view why = dayfault(c.day, c.month, c.year);
+        if (*c.says == 0) {
+            EXPECT_TRUE(why.empty()) << tocon(why, coding::utf8);
+        } else {
+            EXPECT_NE(why.find(std::string(" ") + c.says + " "), std::string_view::npos)
+                << tocon(why, coding::utf8);
+            EXPECT_NE(why.find(str("день"_w)), std::string_view::npos);
         }
     }
 }

@@ -315,6 +315,20 @@ TEST(Program, EscLeavesAFillingWithTheFilesAsTheyWere) {
     EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
 }
 
+// The window's height comes from the console: the assignment screen stops when a small window
+// is full, and Esc shows the rest at once.
+TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
+    wineopts o;
+    o.rows = 10;
+    winerun t(exe(), o);
+    ASSERT_TRUE(choose(t, 3));
+    ASSERT_TRUE(see(t, "дальше: любая клавиша, до конца: Esc"));
+    t.send(k_esc);
+    ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
+    t.send(" ");
+    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+}
+
 // Ctrl+C reaches the console's handler in a thread of its own while the program waits for a
 // key: the filling's temporary file goes, and the program ends as Ctrl+C ends one.
 TEST(Program, CtrlCLeavesNoTemporaryFile) {

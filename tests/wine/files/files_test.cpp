@@ -1,6 +1,6 @@
 // The files room's Windows side, in a scratch folder of Windows' own: files written as the
 // host's text (CRLF) and replaced whole, the copy kept byte for byte, the targets refused, the
-// temporary files dropped, the filling's lock, the whole-file read and the probes.
+// temporary files dropped, the filling's lock, the reads and the probes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -162,7 +162,7 @@ TEST_F(winfiles, OneLockAtATimeAndNothingLeftBehind) {
     EXPECT_EQ(lockfile(none, at("missing\\db.dat").c_str()), lockstate::unsupported);
 }
 
-TEST_F(winfiles, WholeFilesAreReadAsTheyAre) {
+TEST_F(winfiles, FilesAreReadAsTheyAreWholeOrInPieces) {
     put("empty", "");
     std::string big;
     for (int i = 0; i < 200000; ++i)
@@ -170,15 +170,21 @@ TEST_F(winfiles, WholeFilesAreReadAsTheyAre) {
     put("big", big);
     readbuf m;
     ASSERT_TRUE(readfile(at("big").c_str(), m));
-    ASSERT_EQ(m.bytes(), big);
-    // The pages behind go back; what lies after them is still there.
-    dropbefore(m, big.size() / 2);
-    EXPECT_EQ(std::string(m.bytes().substr(big.size() - 20)), big.substr(big.size() - 20));
+    EXPECT_EQ(m.bytes(), big);
     EXPECT_EQ(get("empty"), "");
+    readsrc f;
+    ASSERT_TRUE(readopen(at("big").c_str(), f));
+    std::string pieces;
+    char buf[4093];
+    for (long long n; (n = readpiece(f, buf, sizeof buf)) > 0;)
+        pieces.append(buf, static_cast<std::size_t>(n));
+    EXPECT_EQ(pieces, big);
     ASSERT_TRUE(CreateDirectoryA(at("folder").c_str(), nullptr));
     for (const std::string& n : {at("missing"), at("folder"), std::string("NUL")}) {
         readbuf none;
         EXPECT_FALSE(readfile(n.c_str(), none)) << n;
+        readsrc no;
+        EXPECT_FALSE(readopen(n.c_str(), no)) << n;
     }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shopdata/dbcases.h"
 #include "common/shops.h"
 #include "common/text.h"
+#include "shopdata/dbcases.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"
 #include "text/words.h"

@@ -1,15 +1,4 @@
-# The cross build's own targets: shopprice-<version>-win64.zip for Windows users, and the
-# choice of what the default build makes while the console and files have no Windows side.
-
-# Until the program's platform files have their Windows side, only the libraries that build
-# for Windows as they are (and their tests) are in the default build: sptext. spshopdata calls
-# mmap and strtod_l, the rest the terminal and the file system. Drop this option once
-# shopprice.exe builds.
-option(SHOPPRICE_WIN_PURE_ONLY "Cross build: only the libraries without system calls" ON)
-if(SHOPPRICE_WIN_PURE_ONLY)
-    set_target_properties(spshopdata spconsole spshopdialog spanalysis spshell shopprice
-                          PROPERTIES EXCLUDE_FROM_ALL TRUE)
-endif()
+# The cross build's own target: shopprice-<version>-win64.zip for Windows users.
 
 # `cmake --build build-win --target winzip`: the program, the README and the licence in one
 # folder of the archive, so that unpacking it makes one folder.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "files/savefile.h"
 
@@ -12,6 +13,11 @@
 // then creates the temporary file beside it and registers it. False on failure; nothing was
 // created.
 bool replbegin(savefile& f);
+
+// Passes `bytes` to the temporary file whole, as the host's text files hold them (on Windows
+// every line feed as carriage return and line feed), or as they are with `f.asis`. False when
+// the write failed.
+bool replwrite(savefile& f, std::string_view bytes);
 
 // Syncs the temporary file and closes it, gives it the permission bits and owner it is to keep,
 // renames it over the target and syncs the directory. False on failure; the temporary file is

@@ -11,6 +11,7 @@
 
 #include "files/links_posix.h"
 #include "files/tempfile.h"
+#include "files/writeall.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ bool replbegin(savefile& f) {
     }
     f.temp = name;
     return true;
+}
+
+bool replwrite(savefile& f, std::string_view bytes) {
+    return writeall(f.fd, bytes); // a POSIX text file is its bytes
 }
 
 bool replput(savefile& f) {

@@ -5,7 +5,6 @@
 
 #include "files/readfile.h"
 #include "files/replace.h"
-#include "files/writeall.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr std::size_t batch = 64 * 1024;
 
 // Passes `bytes` to the file whole; false (and `failed` set) when a write fails.
 bool passon(savefile& f, std::string_view bytes) {
-    if (writeall(f.fd, bytes))
+    if (replwrite(f, bytes))
         return true;
     f.failed = true;
     return false;
@@ -110,6 +109,7 @@ bool savekeep(savefile& f, const std::string& copy) {
     if (!savebegin(k, copy, true))
         return false;
     k.from = was;
+    k.asis = true; // the same bytes, line ends and all
     bool ok = savewrite(k, old) && savecommit(k);
     if (!ok)
         savedrop(k);

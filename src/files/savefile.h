@@ -22,6 +22,7 @@ struct savefile {
     std::string pending;  // written but not yet passed to the file: one write call a batch
     filekeep from;        // when known, what the new file gets instead of the old one's
     bool ownname = false; // the program's own file: a link in its place is replaced as a name
+    bool asis = false;    // the bytes go in as they are (a copy), not as the host's text
 };
 
 // Starts replacing `target`: refuses a target that exists but is not writable for the user, or

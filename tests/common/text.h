@@ -1,8 +1,6 @@
-// Text helpers every test shares: iconv as the reference converter, Windows-1251 storage bytes
+// Text helpers every test shares: the reference converter's forms, Windows-1251 storage bytes
 // from UTF-8, repeated texts and splitting into lines.
 #pragma once
-
-#include <iconv.h>
 
 #include <cstddef>
 #include <stdexcept>
@@ -10,36 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// `in` converted by iconv from `from` to `to`; a character with no counterpart on either side
-// comes out as "?" and clears `ok`.
-inline std::string iconvert(std::string_view in, const char* from, const char* to,
-                            bool* ok = nullptr) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == (iconv_t)-1)
-        throw std::runtime_error(std::string("iconv_open ") + from + " -> " + to);
-    std::string out(in.size() * 4 + 16, '\0');
-    char* ip = const_cast<char*>(in.data());
-    std::size_t il = in.size();
-    char* op = out.data();
-    std::size_t ol = out.size();
-    if (ok)
-        *ok = true;
-    while (il > 0) {
-        if (iconv(cd, &ip, &il, &op, &ol) == (std::size_t)-1) {
-            if (ol == 0)
-                break;
-            *op++ = '?';
-            --ol;
-            ++ip;
-            --il;
-            if (ok)
-                *ok = false;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
+#include "common/convert.h"
 
 // Bytes in `enc` (an iconv name) as UTF-8, and back.
 inline std::string toutf8(std::string_view bytes, const char* enc) {
@@ -58,6 +27,18 @@ inline std::string storage(std::string_view utf8) {
 // directly from a _w text).
 inline std::string str(std::string_view storage) {
     return std::string(storage);
+}
+
+// A text written with line feeds, each as carriage return and line feed: as a terminal shows
+// it, and as the Windows program writes its files.
+inline std::string crlf(std::string_view lf) {
+    std::string s;
+    for (char c : lf) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
 }
 
 // `s` written `n` times in a row.

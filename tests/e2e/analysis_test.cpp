@@ -40,17 +40,6 @@ std::string words(std::string_view text) {
     return shown;
 }
 
-// The console bytes of a text written with line feeds.
-std::string onscreen(std::string_view text) {
-    std::string s;
-    for (char c : text) {
-        if (c == '\n')
-            s += '\r';
-        s += c;
-    }
-    return s;
-}
-
 // The size report with its pause, answered.
 bool sizereport(ptyrun& t, int shops) {
     if (!see(t, "стека sshop успешно создан и имеет " + std::to_string(shops) +
@@ -144,9 +133,9 @@ TEST(AnalysisItem, AFileWithNothingToLoadSaysSoAndWritesNoReport) {
         ptyrun t;
         t.writefile("db.dat", c.db);
         ASSERT_TRUE(choose(t, 1));
-        ASSERT_TRUE(see(t, onscreen("файл пуст, заполните файл воспользовавшись вторым пунктом "
-                                    "главного меню\n" +
-                                    std::string(pausetext))));
+        ASSERT_TRUE(see(t, crlf("файл пуст, заполните файл воспользовавшись вторым пунктом "
+                                "главного меню\n" +
+                                std::string(pausetext))));
         t.send(" ");
         ASSERT_TRUE(see(t, "стек пуст"));
         ASSERT_TRUE(answer(t, q_view, c.yes));

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "common/resident.h"
 #include "shopdata/blocks.h"
 #include "shopdata/records.h"
 
@@ -43,17 +43,6 @@ void drain(shopstack& sshop, int n) {
         sshop.pop();
     }
     EXPECT_TRUE(sshop.empty());
-}
-
-// The resident size of this process in KiB.
-long rsskib() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long v = -1;
-    while (in >> key)
-        if (key == "VmRSS:" && in >> v)
-            break;
-    return v;
 }
 
 TEST(Blocks, RecordsComeBackWholeWhateverWasExpected) {

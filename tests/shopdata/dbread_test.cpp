@@ -1,5 +1,5 @@
 // The db.dat reader: good files and what they load, refused files and the line they name, and
-// the two number forms, also under a locale whose decimal point is ",".
+// the two number forms (under a locale whose decimal point is ",": dblocale_test.cpp).
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
-#include "common/locale.h"
 #include "common/shops.h"
 #include "common/text.h"
+#include "shopdata/dbcases.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"
 #include "text/words.h"
@@ -20,38 +19,6 @@
 using namespace std::literals;
 
 namespace {
-
-// What a load gives, top of the stack first: "number city street house count" per shop, then
-// "shopno name price" per offer.
-struct loaded {
-    dbread result = dbread::failed;
-    bool ok = false; // loaded
-    std::vector<std::string> shops;
-    std::vector<std::string> offers;
-    dbfault fault;
-};
-
-// The load of `bytes` handed to the reader `piece` bytes at a time.
-loaded load(std::string_view bytes, std::size_t piece = dbpiece) {
-    shopstack sshop;
-    offerlist offers;
-    loaded r;
-    r.result = dbload(piecesof(bytes, piece), sshop, offers, r.fault);
-    r.ok = r.result == dbread::loaded;
-    for (; !sshop.empty(); sshop.pop()) {
-        const shop& s = sshop.top();
-        r.shops.push_back(std::to_string(s.number) + " " + str(fieldtext(s.city)) + " " +
-                          str(fieldtext(s.street)) + " " + str(fieldtext(s.house)) + " " +
-                          std::to_string(s.count));
-    }
-    for (int i = 0; i < offers.count; ++i) {
-        char price[32];
-        std::snprintf(price, sizeof price, "%g", offers.at[i].price);
-        r.offers.push_back(std::to_string(offers.at[i].shopno) + " " +
-                           str(fieldtext(offers.at[i].name)) + " " + price);
-    }
-    return r;
-}
 
 // The pieces the reader is given in the tables below: one byte, a few, and whole buffers.
 constexpr std::size_t pieces[] = {1, 7, dbpiece};
@@ -355,108 +322,8 @@ TEST(Reader, AnEndlessRunOfZerosIsRefusedAtOnce) {
     EXPECT_LE(given, dbpiece);
 }
 
-struct numcase {
-    const char* word;
-    bool ok;
-    double value;
-};
-const numcase prices[] = {
-    {"25.5", true, 25.5},
-    {"25.50", true, 25.5},
-    {"40", true, 40},
-    {"+3", true, 3},
-    {"-2.5", true, -2.5},
-    {".5", true, 0.5},
-    {"5.", true, 5},
-    {"1e3", true, 1000},
-    {"1E-2", true, 0.01},
-    {"-.5e+1", true, -5},
-    {"0", true, 0},
-    {"25,50", false, 0},
-    {"nan", false, 0},
-    {"inf", false, 0},
-    {"-inf", false, 0},
-    {"+nan", false, 0},
-    {"1e999", false, 0},
-    {"0x10", false, 0},
-    {"12abc", false, 0},
-    {"", false, 0},
-    {"+", false, 0},
-    {"-", false, 0},
-    {".", false, 0},
-    {"+-1", false, 0},
-    {"++1", false, 0},
-    {"1e", false, 0},
-    {" 1", false, 0},
-    {"1 ", false, 0},
-    {"1.2.3", false, 0},
-    {"e5", false, 0},
-    {"1e-400", true, 0},
-    {"-1e-400", true, 0},
-    {"1e-310", true, 1e-310},
-    {"1000e-330", true, 0},
-    {"0.001e312", false, 0},
-    {"-.00001e-320", true, 0},
-    {"1e-99999999999999999999", true, 0},
-    {"1e99999999999999999999", false, 0},
-    {"0.0001e312", true, 1e308},
-};
-const numcase shopnos[] = {
-    {"0", true, 0},
-    {"7", true, 7},
-    {"-12", true, -12},
-    {"+4", true, 4},
-    {"007", true, 7},
-    {"2147483647", true, 2147483647},
-    {"-2147483648", true, -2147483648.0},
-    {"2147483648", false, 0},
-    {"-2147483649", false, 0},
-    {"1.0", false, 0},
-    {"1e2", false, 0},
-    {"0x10", false, 0},
-    {"+-1", false, 0},
-    {"", false, 0},
-    {"-", false, 0},
-    {"12abc", false, 0},
-    {"***", false, 0},
-};
-
-void checknumbers() {
-    for (const numcase& k : prices) {
-        double v = -99;
-        EXPECT_EQ(parseprice(k.word, v), k.ok) << k.word;
-        EXPECT_EQ(v, k.ok ? k.value : -99) << k.word; // untouched when refused
-    }
-    for (const numcase& k : shopnos) {
-        std::int32_t v = -99;
-        EXPECT_EQ(parseshopno(k.word, v), k.ok) << k.word;
-        EXPECT_EQ(v, k.ok ? k.value : -99) << k.word;
-    }
-}
-
 TEST(Reader, NumberWordsTakeOnlyTheirOwnForm) {
     checknumbers();
-}
-
-// A Russian locale writes "," as its decimal point; the reader must not follow it.
-TEST(Reader, NumberWordsIgnoreARussianLocale) {
-    const std::string dir = scratchdir("shopprice-locale");
-    std::string name = rulocale(dir, "UTF-8");
-    setenv("LOCPATH", dir.c_str(), 1);
-    if (name.empty() || !std::setlocale(LC_ALL, name.c_str())) {
-        unsetenv("LOCPATH");
-        removetree(dir);
-        GTEST_SKIP() << "no Russian locale could be made";
-    }
-    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-    EXPECT_EQ(std::atof("25,5"), 25.5); // the locale truly reads ","
-    checknumbers();
-    loaded r = load("0 c s h p 25.5 d *** 1 c s h q 25,50 d ***");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.fault.line, 1);
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
-    removetree(dir);
 }
 
 } // namespace

@@ -98,6 +98,15 @@ std::size_t skipnontext(std::string_view b, std::size_t i) {
     return j + 1;
 }
 
+// A Linux path as Wine's drive Z: shows it.
+std::string dospath(const std::string& path) {
+    std::string d = "Z:" + path;
+    for (char& c : d)
+        if (c == '/')
+            c = '\\';
+    return d;
+}
+
 } // namespace
 
 std::string winepath() {
@@ -179,7 +188,8 @@ winerun::winerun(const std::string& exe, const wineopts& o) {
         charmap_ = "UTF-8";
     if (o.locale.starts_with("ru_RU."))
         rulocale(LOCALE_DIR, charmap_);
-    dir_ = scratchdir("shopprice-wine-e2e");
+    owndir_ = o.dir.empty();
+    dir_ = owndir_ ? scratchdir("shopprice-wine-e2e") : o.dir;
     int pipefd[2] = {-1, -1};
     if (o.pipein && pipe(pipefd) != 0)
         throw std::runtime_error("pipe");
@@ -214,9 +224,20 @@ void winerun::start(const std::string& exe, const wineopts& o) {
     if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
         setenv("LOCPATH", LOCALE_DIR, 1);
     std::string wine = winepath();
-    std::vector<char*> argv{wine.data(), const_cast<char*>(exe.c_str())};
-    for (const std::string& a : o.args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<std::string> words{wine};
+    if (o.codepage != 0) {
+        // cmd sets the code page of the console it shares with the program, and says it.
+        std::string line = "chcp " + std::to_string(o.codepage) + " >nul & chcp & " + dospath(exe);
+        for (const std::string& a : o.args)
+            line += " " + a;
+        words.insert(words.end(), {"cmd", "/c", line});
+    } else {
+        words.push_back(exe);
+        words.insert(words.end(), o.args.begin(), o.args.end());
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     ::signal(SIGPIPE, SIG_DFL);
     sigset_t none;
@@ -235,7 +256,8 @@ winerun::~winerun() {
         close(inpipe_);
     if (master_ >= 0)
         close(master_);
-    removetree(dir_);
+    if (owndir_)
+        removetree(dir_);
 }
 
 // Wine's console takes the terminal into its raw mode only once it reads, which may be after

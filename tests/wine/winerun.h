@@ -18,6 +18,8 @@ struct wineopts {
     int cols = 80;
     std::vector<std::string> args; // the program's arguments
     bool pipein = false;           // standard input a pipe instead of the terminal
+    int codepage = 0; // the console's code page set first (by cmd's chcp), 0: the locale's
+    std::string dir;  // the folder to run in, kept afterwards; "": a fresh one, removed after
 };
 
 // Where wine is (SHOPPRICE_WINE in the environment, else what CMake found); "" when nowhere.
@@ -78,6 +80,7 @@ class winerun {
     bool keymode(int ms); // waits for Wine's console to take keys from the terminal
     [[noreturn]] void start(const std::string& exe, const wineopts& o);
     std::string dir_;
+    bool owndir_ = true; // dir_ is removed with the run
     std::string charmap_;
     int master_ = -1;
     int inpipe_ = -1;

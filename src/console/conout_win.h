@@ -1,0 +1,11 @@
+// The Windows side's console output mode, for the console room's own Windows files only:
+// screen_win.cpp owns standard output, terminal_win.cpp switches it with the input's mode.
+#pragma once
+
+// Turns on the processing of the VT sequences the program writes (clear, alternate screen)
+// where the console on standard output takes it; else the clear is done through the console's
+// functions. Records the mode found first.
+void outkeymode();
+
+// Puts the output's mode back as it was found; safe in the control handler's thread.
+void outrestore();

@@ -1,0 +1,421 @@
+// shopprice.exe as a user at a Windows console meets it, run under Wine in a pseudo-terminal:
+// the main menu and its keys, the code pages the console gives, the analysis and a filling
+// with the CRLF files they write, files going between the Windows and the Linux program, Esc,
+// Ctrl+C, the options and a piped input. Screens are compared as their text (see winerun.h).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/shops.h"
+#include "e2e/screens.h"
+#include "wine/winerun.h"
+
+namespace {
+
+std::string exe() {
+    std::string e = winbuilt("shopprice.exe");
+    EXPECT_EQ(access(e.c_str(), R_OK), 0) << e << " is not built";
+    return e;
+}
+
+// A yes/no question's screen, as its text: Yes or No marked.
+std::string yesnotext(std::string_view question, bool yes) {
+    return std::string(question) + (yes ? "<<Yes>>no" : "Yes<<no>>");
+}
+
+bool choose(winerun& t, int n) {
+    if (!t.showsexactly(mainmenu(0))) {
+        ADD_FAILURE() << "no main menu:\n" << t.screen();
+        return false;
+    }
+    for (int i = 1; i < n; ++i)
+        t.send(k_down);
+    t.send(k_enter);
+    return true;
+}
+
+bool answer(winerun& t, std::string_view question, bool yes) {
+    if (!t.showsexactly(yesnotext(question, true))) {
+        ADD_FAILURE() << "not asked: " << question << "\nscreen:\n" << t.screen();
+        return false;
+    }
+    if (!yes) {
+        t.send(k_right);
+        if (!t.showsexactly(yesnotext(question, false)))
+            return false;
+    }
+    t.send(k_enter);
+    return true;
+}
+
+bool see(winerun& t, std::string_view text) {
+    if (t.see(text))
+        return true;
+    ADD_FAILURE() << "not shown: " << text << "\nscreen:\n" << t.screen();
+    return false;
+}
+
+// At `prompt`, types `keys` (UTF-8, in the terminal's encoding) and Enter.
+bool typeline(winerun& t, std::string_view prompt, std::string_view keys) {
+    if (!see(t, prompt))
+        return false;
+    t.send(typed(keys, t.charmap()) + "\r");
+    return true;
+}
+
+bool shop(winerun& t, std::string_view city, std::string_view street, std::string_view house) {
+    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
+           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
+}
+
+bool product(winerun& t, std::string_view name, std::string_view price, std::string_view date) {
+    if (!answer(t, q_product, true) || !typeline(t, "наименование ", name) ||
+        !typeline(t, "цена ", price))
+        return false;
+    std::size_t dot = date.find('.'), dot2 = date.rfind('.');
+    return typeline(t, "день ", date.substr(0, dot)) &&
+           typeline(t, "месяц ", date.substr(dot + 1, dot2 - dot - 1)) &&
+           typeline(t, "год ", date.substr(dot2 + 1));
+}
+
+// No to the next product and shop, the closing key and the pause after the item.
+bool finish(winerun& t) {
+    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
+        return false;
+    t.send("x");
+    if (!see(t, pausetext))
+        return false;
+    t.send(" ");
+    return true;
+}
+
+// Item 1 up to the product menu: the loader's count of `shops` and its pause.
+bool loaded(winerun& t, int shops) {
+    if (!choose(t, 1) || !see(t, "имеет " + std::to_string(shops) + " эллемент(ов)") ||
+        !see(t, pausetext))
+        return false;
+    t.send(" ");
+    return true;
+}
+
+// The Linux program, run in `dir` with `keys` for its standard input; its exit status.
+int linuxrun(const std::string& dir, std::string_view keys) {
+    int in[2];
+    if (pipe(in) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        dup2(in[0], 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(in[1]);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execl(SHOPPRICE_BIN, SHOPPRICE_BIN, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    std::size_t at = 0;
+    while (at < keys.size()) {
+        ssize_t w = write(in[1], keys.data() + at, keys.size() - at);
+        if (w <= 0)
+            break;
+        at += static_cast<std::size_t>(w);
+    }
+    close(in[1]);
+    int st = 0;
+    return waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+const std::vector<std::string> alllocales = {"ru_RU.UTF-8", "ru_RU.IBM866", "ru_RU.CP1251",
+                                             "ru_RU.KOI8-R"};
+
+} // namespace
+
+// Whatever the terminal's encoding, a Russian locale gives the console code page 866; Wine
+// turns the program's bytes into the terminal's encoding and typed keys into key events.
+TEST(Program, MainMenuAndItsKeysInEveryTerminalEncoding) {
+    struct step {
+        const char* key;
+        std::string bytes;
+        int mark; // the item marked after it, 0-based
+    };
+    const std::vector<step> steps = {
+        {"Down", std::string(k_down), 1},
+        {"P", "P", 2},
+        {"Up", std::string(k_up), 1},
+        // "р" is 224 in code page 866, as is the arrows' first code: a letter moves nothing.
+        {"р then Up", "р" + std::string(k_up), 0},
+        {"Up past the first", std::string(k_up), 3},
+        {"Home", "\x1b[H", 0},
+        {"End", "\x1b[F", 3},
+        {"PgUp", "\x1b[5~", 0},
+        {"PgDn", "\x1b[6~", 3},
+    };
+    for (const std::string& locale : alllocales) {
+        SCOPED_TRACE(locale);
+        wineopts o;
+        o.locale = locale;
+        winerun t(exe(), o);
+        ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+        for (const step& s : steps) {
+            SCOPED_TRACE(s.key);
+            t.send(typed(s.bytes, t.charmap()));
+            ASSERT_TRUE(t.showsexactly(mainmenu(s.mark))) << t.screen();
+        }
+        t.send(k_enter);
+        ASSERT_TRUE(see(t, pausetext));
+        t.send(" ");
+        EXPECT_EQ(t.waitexit(), 0);
+    }
+}
+
+// Keys the menu does not act on are consumed whole: no byte of their sequences moves the mark
+// (F1's sequence ends in "P", which would).
+TEST(Program, KeysTheMenuIgnoresMoveNothing) {
+    const std::vector<std::pair<const char*, std::string>> keys = {
+        {"F1", "\x1bOP"},         {"F5", "\x1b[15~"}, {"Insert", "\x1b[2~"}, {"Delete", "\x1b[3~"},
+        {"Ctrl+Up", "\x1b[1;5A"}, {"Tab", "\t"},      {"Backspace", "\x7f"}, {"Ctrl+D", "\x04"},
+    };
+    winerun t(exe());
+    ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    int mark = 0;
+    for (const auto& [name, bytes] : keys) {
+        SCOPED_TRACE(name);
+        t.send(bytes + std::string(k_down));
+        mark = (mark + 1) % 4;
+        ASSERT_TRUE(t.showsexactly(mainmenu(mark))) << t.screen();
+    }
+}
+
+// The code page is the console's own, read at start: 866 as a Russian locale gives it, whatever
+// the terminal's encoding, and 1251 and 65001 as chcp sets them. A typed word reaches db.dat in
+// Windows-1251 in each.
+TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
+    struct run {
+        const char* locale;
+        int codepage; // 0: the locale's, 866
+    };
+    const run runs[] = {{"ru_RU.UTF-8", 0},  {"ru_RU.IBM866", 0},   {"ru_RU.CP1251", 0},
+                        {"ru_RU.KOI8-R", 0}, {"ru_RU.UTF-8", 1251}, {"ru_RU.UTF-8", 65001}};
+    for (const run& r : runs) {
+        SCOPED_TRACE(std::string(r.locale) + " " + std::to_string(r.codepage));
+        wineopts o;
+        o.locale = r.locale;
+        o.codepage = r.codepage;
+        winerun t(exe(), o);
+        if (r.codepage != 0) {
+            ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(r.codepage)));
+        }
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+        EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+    }
+}
+
+// The worked example, on a db.dat as the Linux program writes it (line feeds only).
+TEST(Program, AnalysisOfThreeShopsWritesOutDatWithCrlf) {
+    winerun t(exe());
+    t.writefile("db.dat", storage(threeshops));
+    ASSERT_TRUE(loaded(t, 3));
+    ASSERT_TRUE(t.showsexactly("выберите товар<<хлеб>>молокохлебхлеб")) << t.screen();
+    t.send(k_up);
+    ASSERT_TRUE(t.showsexactly("выберите товархлебмолокохлеб<<хлеб>>")) << t.screen();
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, true));
+    ASSERT_TRUE(see(t, std::string(threeshopsbread) + std::string(pausetext)));
+    EXPECT_EQ(t.readfile("out.dat"), crlf(storage(threeshopsbread)));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
+    t.send(" ");
+    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+}
+
+// A filling typed at the console, a slip mended with Backspace: db.dat with CRLF line ends,
+// which the Windows program loads, and the Linux program too.
+TEST(Program, FillingWritesDbDatWithCrlfThatBothProgramsLoad) {
+    winerun t(exe());
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_create, true) && answer(t, q_fill, true));
+    ASSERT_TRUE(shop(t, "Тверб\x7fь", "Садовая", "12а"));
+    ASSERT_TRUE(product(t, "хлеб", "25.5", "12.05.2005"));
+    ASSERT_TRUE(product(t, "молоко", "40", "13.05.2005"));
+    ASSERT_TRUE(answer(t, q_product, false));
+    ASSERT_TRUE(shop(t, "Тверь", "Лесная", "3"));
+    ASSERT_TRUE(product(t, "хлеб", "31", "14.05.2005"));
+    ASSERT_TRUE(finish(t));
+    EXPECT_EQ(t.readfile("db.dat"), crlf(storage(twoshops)));
+    EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    ASSERT_TRUE(loaded(t, 2));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
+    EXPECT_EQ(t.readfile("out.dat"), crlf(storage(twoshopsbread)));
+
+    // The Linux program on the same folder: the analysis of the first product, хлеб.
+    std::remove(t.path("out.dat").c_str());
+    EXPECT_EQ(linuxrun(t.path(""), s_analyse), 0);
+    EXPECT_EQ(t.readfile("out.dat"), storage(twoshopsbread));
+}
+
+// The other way: a shop the Linux program filled in (line feeds only), analysed here.
+TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
+    winerun t(exe());
+    t.writefile("db.dat", "");
+    ASSERT_EQ(linuxrun(t.path(""), s_mirashop + "\rхлеб\n36\n15\n05\n2005\n" + s_endfill), 0);
+    const std::string_view filled = "\n0\nТверь\nМира\n7\nхлеб\n36\n15.05.2005\n***";
+    ASSERT_EQ(t.readfile("db.dat"), storage(filled));
+    ASSERT_TRUE(loaded(t, 1));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
+    EXPECT_EQ(t.readfile("out.dat"),
+              crlf(storage("Данные магазины имеют в наличии товар хлеб превышающий по цене "
+                           "среднюю 36 по магазинам на 10%: \n")));
+}
+
+// A filling over a db.dat that holds shops keeps its bytes, line feeds and all, in db.dat.bak;
+// while it runs, a second copy of the program in the same folder is told it cannot fill.
+TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
+    winerun t(exe());
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    {
+        wineopts there;
+        there.dir = t.path("");
+        winerun second(exe(), there);
+        ASSERT_TRUE(choose(second, 2) && answer(second, q_fill, true));
+        EXPECT_TRUE(see(second, "файл db.dat сейчас заполняет другая копия программы"));
+    }
+    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+    EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+    EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
+// A lone Esc is a key at once, not the start of a sequence: it leaves a filling, which drops
+// its temporary file and leaves db.dat as it was.
+TEST(Program, EscLeavesAFillingWithTheFilesAsTheyWere) {
+    winerun t(exe());
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+    ASSERT_TRUE(see(t, "город "));
+    t.send(typed("Тве", t.charmap()) + std::string(k_esc));
+    ASSERT_TRUE(see(t, std::string(cancelled) + std::string(pausetext)));
+    EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+    EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    t.send(" ");
+    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+}
+
+// The window's height comes from the console: the assignment screen stops when a small window
+// is full, and Esc shows the rest at once.
+TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
+    wineopts o;
+    o.rows = 10;
+    winerun t(exe(), o);
+    ASSERT_TRUE(choose(t, 3));
+    ASSERT_TRUE(see(t, "дальше: любая клавиша, до конца: Esc"));
+    t.send(k_esc);
+    ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
+    t.send(" ");
+    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+}
+
+// Ctrl+C reaches the console's handler in a thread of its own while the program waits for a
+// key: the filling's temporary file goes, and the program ends as Ctrl+C ends one.
+TEST(Program, CtrlCLeavesNoTemporaryFile) {
+    winerun t(exe());
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    ASSERT_EQ(t.listdir().size(), 3u); // db.dat, the filling's lock and temporary files
+    t.send("\x03");
+    EXPECT_EQ(t.waitexit(), 0xC000013A & 0xff); // STATUS_CONTROL_C_EXIT's low byte
+    EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+}
+
+// The options on the console's code page, and their exit statuses.
+TEST(Program, OptionsAsOnLinux) {
+    struct optcase {
+        std::vector<std::string> args;
+        std::string shown;
+        int status;
+    };
+    const std::vector<optcase> cases = {
+        {{"--version"},
+         "shopprice " SHOPPRICE_VERSION "\nCopyright (c) 2026 Смирнова Анна Викторовна",
+         0},
+        {{"--help"}, "Использование: shopprice [ПАРАМЕТР]", 0},
+        {{"-x"}, "shopprice: неверный параметр \"-x\"; справка: shopprice --help", 2},
+    };
+    for (const optcase& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        wineopts o;
+        o.args = c.args;
+        winerun t(exe(), o);
+        EXPECT_TRUE(see(t, c.shown));
+        EXPECT_EQ(t.waitexit(), c.status);
+    }
+}
+
+// Standard input from a pipe: the same keys as bytes, and its end ends the run with status 1.
+TEST(Program, PipedInputAsOnLinux) {
+    wineopts o;
+    o.pipein = true;
+    {
+        winerun t(exe(), o);
+        t.send(s_leave);
+        EXPECT_EQ(t.waitexit(), 0);
+    }
+    {
+        winerun t(exe(), o);
+        t.send(std::string(k_down));
+        t.closein();
+        EXPECT_TRUE(see(t, "Ввод закончился: работа программы завершена."));
+        EXPECT_EQ(t.waitexit(), 1);
+    }
+}
+
+// A target that is read-only, or no file at all, is a write failure told as such; nothing of
+// it is touched and no temporary file stays.
+TEST(Program, ATargetThatCannotBeReplacedIsAWriteFailure) {
+    struct target {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const target targets[] = {
+        {"read-only", [](const std::string& p) { chmod(p.c_str(), 0444); }},
+        {"a directory",
+         [](const std::string& p) {
+             unlink(p.c_str());
+             mkdir(p.c_str(), 0755);
+         }},
+    };
+    for (const target& c : targets) {
+        SCOPED_TRACE(c.what);
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        t.writefile("out.dat", "old");
+        c.make(t.path("out.dat"));
+        ASSERT_TRUE(loaded(t, 1));
+        t.send(k_enter);
+        ASSERT_TRUE(see(t, "не удалось записать файл out.dat, результаты поиска не сохранены"));
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
+    }
+    winerun t(exe());
+    t.writefile("db.dat", storage(oneshop));
+    chmod(t.path("db.dat").c_str(), 0444);
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    EXPECT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
+    EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
+    EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+}

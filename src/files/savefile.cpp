@@ -27,8 +27,15 @@ bool flush(savefile& f) {
 
 } // namespace
 
+savefile::~savefile() {
+    savedrop(*this);
+}
+
 bool savebegin(savefile& f, const std::string& target, bool ownname) {
-    f = savefile{};
+    savedrop(f); // nothing of an earlier replacement through `f` stays unfinished
+    f.failed = false;
+    f.from = filekeep{};
+    f.asis = false;
     f.target = target;
     f.ownname = ownname;
     return replbegin(f);

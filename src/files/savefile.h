@@ -23,6 +23,13 @@ struct savefile {
     filekeep from;        // when known, what the new file gets instead of the old one's
     bool ownname = false; // the program's own file: a link in its place is replaced as a name
     bool asis = false;    // the bytes go in as they are (a copy), not as the host's text
+
+    savefile() = default;
+    savefile(const savefile&) = delete;
+    savefile& operator=(const savefile&) = delete;
+    // Drops an unfinished temporary file, so that one cut short by a failure (memory running
+    // out, say) neither stays behind nor keeps its place in the registry.
+    ~savefile();
 };
 
 // Starts replacing `target`: refuses a target that exists but is not writable for the user, or

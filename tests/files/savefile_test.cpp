@@ -128,6 +128,20 @@ TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
     }
 }
 
+// A replacement cut short by a failure (memory running out in the data entry, say) is never
+// dropped by hand: its record takes the temporary file, and its place in the registry, with it.
+TEST_F(Savefile, AnUnfinishedReplacementGoesWithItsRecord) {
+    put("db.dat", "old", 0644);
+    for (int i = 0; i < 3; ++i) { // more than the registry's places
+        savefile f;
+        ASSERT_TRUE(savebegin(f, at("db.dat"))) << "replacement " << i;
+        ASSERT_TRUE(savewrite(f, "half of the new"));
+        ASSERT_EQ(names().size(), 2u);
+    }
+    EXPECT_EQ(get("db.dat"), "old");
+    EXPECT_EQ(names(), names_t{"db.dat"});
+}
+
 TEST_F(Savefile, UntilCommittedTheOldFileStays) {
     put("db.dat", "old", 0644);
     savefile f;

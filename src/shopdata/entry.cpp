@@ -155,28 +155,34 @@ void finish(filling& fill, bool written) {
     getkey();
 }
 
-// The dialogue up to its end; Esc leaves it from any question (entryleft), the unfinished
-// temporary file dropped first.
+// True when db.dat is there to be read, made empty first (on Yes) when it was missing; else
+// tells why not.
+bool dbready() {
+    if (find(dbname))
+        return true;
+    // Offering to create a file that is there would only fail, or hide why it is unread.
+    if (present(dbname)) {
+        tellunreadable();
+        return false;
+    }
+    if (!ask("файл не существует\n создать файл?"_w))
+        return false;
+    if (!makeempty(dbname)) {
+        tellunreadable();
+        return false;
+    }
+    if (!find(dbname)) {
+        cyrout(" файл db.dat создан, но прочитать его нельзя\n"_w);
+        return false;
+    }
+    return true;
+}
+
+// The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
+// record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
     clrscr();
-    if (!find(dbname)) {
-        // Offering to create a file that is there would only fail, or hide why it is unread.
-        if (present(dbname)) {
-            tellunreadable();
-            return;
-        }
-        if (!ask("файл не существует\n создать файл?"_w))
-            return;
-        if (!makeempty(dbname)) {
-            tellunreadable();
-            return;
-        }
-        if (!find(dbname)) {
-            cyrout(" файл db.dat создан, но прочитать его нельзя\n"_w);
-            return;
-        }
-    }
-    if (!ask("файл существует, хотите приступить к его заполнению?"_w))
+    if (!dbready() || !ask("файл существует, хотите приступить к его заполнению?"_w))
         return;
 
     // Two fillings at once would lose one of them: the first to start holds the lock until
@@ -195,13 +201,8 @@ void fillentry() {
     // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;
     bool typing = keyboard();
-    try {
-        while (written && ask("ввести данные?"_w))
-            written = entershop(fill) && (!typing || savepass(fill.f));
-    } catch (const entryleft&) {
-        savedrop(fill.f);
-        throw;
-    }
+    while (written && ask("ввести данные?"_w))
+        written = entershop(fill) && (!typing || savepass(fill.f));
     finish(fill, written);
 }
 

@@ -19,6 +19,7 @@ enum class input {
 };
 
 struct launchopts {
+    std::string bin;               // the program, by its path, named so; "": shopprice
     std::vector<std::string> args; // after the program's name
     std::vector<std::string> env;  // its whole environment, as NAME=value (see runenv)
     std::string dir = ".";         // its working directory

@@ -1,5 +1,5 @@
-// Starting the real shopprice for a test: its streams on a fresh pseudo-terminal or on pipes, its
-// environment, user and terminal size, what it writes, and its end (one reaper for every run).
+// Starting shopprice (or Wine) for a test: its streams on a fresh pseudo-terminal or on pipes,
+// its environment, user and terminal size, what it writes, and its end (one reaper for every run).
 #pragma once
 
 #include <sys/types.h>

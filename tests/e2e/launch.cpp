@@ -120,8 +120,9 @@ plan planfor(const launchopts& o) {
         const passwd* pw = getpwuid(*o.uid);
         p.gid = pw ? pw->pw_gid : *o.uid;
     }
-    p.bin = p.drop ? reachable(SHOPPRICE_BIN) : SHOPPRICE_BIN;
-    p.args = {"shopprice"};
+    std::string bin = o.bin.empty() ? SHOPPRICE_BIN : o.bin;
+    p.bin = p.drop ? reachable(bin) : bin;
+    p.args = {o.bin.empty() ? "shopprice" : o.bin};
     p.args.insert(p.args.end(), o.args.begin(), o.args.end());
     p.env = o.env;
     for (std::string& e : p.env)

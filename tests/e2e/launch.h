@@ -1,5 +1,5 @@
-// Starting the real shopprice for a test: its streams on a fresh pseudo-terminal or on pipes, its
-// environment, user and terminal size, what it writes, and its end (one reaper for every run).
+// Starting shopprice (or Wine) for a test: its streams on a fresh pseudo-terminal or on pipes,
+// its environment, user and terminal size, what it writes, and its end (one reaper for every run).
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +19,7 @@ enum class input {
 };
 
 struct launchopts {
+    std::string bin;               // the program, by its path, named so; "": shopprice
     std::vector<std::string> args; // after the program's name
     std::vector<std::string> env;  // its whole environment, as NAME=value (see runenv)
     std::string dir = ".";         // its working directory

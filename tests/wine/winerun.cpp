@@ -3,12 +3,11 @@
 #include "wine/winerun.h"
 
 #include <fcntl.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +15,6 @@
 
 #include "common/files.h"
 #include "common/locale.h"
-#include "common/ptyio.h"
 #include "common/text.h"
 
 namespace {
@@ -47,33 +45,29 @@ prefix& theprefix() {
 }
 
 // The environment every Wine process of the run gets, apart from the locale.
-void wineenv(const prefix& p) {
-    clearenv();
-    setenv("PATH", "/usr/bin:/bin", 1);
-    setenv("WINEPREFIX", p.path.c_str(), 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("TMPDIR", p.tmpdir.c_str(), 1);
-    setenv("HOME", p.tmpdir.c_str(), 1);
+std::vector<std::string> wineenv(const prefix& p) {
+    return {"PATH=/usr/bin:/bin", "WINEPREFIX=" + p.path, "WINEDEBUG=-all", "TMPDIR=" + p.tmpdir,
+            "HOME=" + p.tmpdir};
 }
 
-// Runs `argv` with the run's Wine environment, output discarded; its exit status or -1.
-int quietrun(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        wineenv(theprefix());
+// Runs `bin` with `args` and the run's Wine environment, output discarded; its exit status, or
+// -1 when it still runs after five minutes.
+int quietrun(const std::string& bin, const std::vector<std::string>& args) {
+    launchopts o;
+    o.bin = bin;
+    o.args = args;
+    o.env = wineenv(theprefix());
+    o.terminal = false;
+    o.in = input::keys; // none: its input ends at once
+    // Not onto our pipe: the services and the server it starts outlive it, and would write to
+    // a pipe nobody reads any more.
+    o.setup = [] {
         int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> a;
-        for (const std::string& s : argv)
-            a.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        execv(a[0], a.data());
-        _exit(127);
-    }
-    int st = 0;
-    return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        for (int fd = 0; fd < 3; ++fd)
+            dup2(null, fd);
+        close(null);
+    };
+    return child(o).finish(300000);
 }
 
 // Drops `bytes` from the text at `i` on: an escape sequence whole, a control character, a blank.
@@ -145,10 +139,10 @@ const std::string& wineprefix() {
     mkdir(p.tmpdir.c_str(), 0700);
     // Made before the first test, so that no test's screen holds Wine's first-start messages,
     // and settled (the services wineboot starts have ended), so that none races a test's keys.
-    if (quietrun({winepath(), "wineboot.exe", "--init"}) != 0)
+    if (quietrun(winepath(), {"wineboot.exe", "--init"}) != 0)
         throw std::runtime_error("wineboot failed in " + p.path);
     if (std::string server = wineserver(); !server.empty())
-        quietrun({server, "-w"});
+        quietrun(server, {"-w"});
     return p.path;
 }
 
@@ -158,7 +152,7 @@ void wineprefixdone() {
         return;
     // Our prefix's server only: it would linger for seconds and hold the directory.
     if (std::string server = wineserver(); !server.empty())
-        quietrun({server, "-k"});
+        quietrun(server, {"-k"});
     removetree(p.root);
     p = prefix{};
 }
@@ -180,8 +174,7 @@ std::string typed(std::string_view utf8, const std::string& charmap) {
 }
 
 winerun::winerun(const std::string& exe, const wineopts& o) {
-    ::signal(SIGPIPE, SIG_IGN); // a program that died while typed at is a failed test
-    wineprefix();               // made, if it is not yet, before the clock of any wait starts
+    wineprefix(); // made, if it is not yet, before the clock of any wait starts
     std::size_t dot = o.locale.find('.');
     charmap_ = dot == std::string::npos ? "UTF-8" : o.locale.substr(dot + 1);
     if (charmap_ == "utf8")
@@ -190,72 +183,37 @@ winerun::winerun(const std::string& exe, const wineopts& o) {
         rulocale(LOCALE_DIR, charmap_);
     owndir_ = o.dir.empty();
     dir_ = owndir_ ? scratchdir("shopprice-wine-e2e") : o.dir;
-    int pipefd[2] = {-1, -1};
-    if (o.pipein && pipe(pipefd) != 0)
-        throw std::runtime_error("pipe");
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(o.rows);
-    ws.ws_col = static_cast<unsigned short>(o.cols);
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ < 0)
-        throw std::runtime_error("forkpty");
-    if (pid_ == 0) {
-        if (o.pipein) {
-            dup2(pipefd[0], 0);
-            close(pipefd[0]);
-            close(pipefd[1]);
-        }
-        start(exe, o);
-    }
-    if (o.pipein) {
-        close(pipefd[0]);
-        inpipe_ = pipefd[1];
-    }
+    pipein_ = o.pipein;
+    run_ = std::make_unique<child>(launch(exe, o));
 }
 
-// In the child: becomes Wine running `exe` in the run's directory, with the locale of `o`.
-void winerun::start(const std::string& exe, const wineopts& o) {
-    if (chdir(dir_.c_str()) != 0)
-        _exit(126);
-    wineenv(theprefix());
-    setenv("TERM", "xterm", 1);
-    setenv("LANG", o.locale.c_str(), 1);
-    setenv("LC_ALL", o.locale.c_str(), 1);
-    if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
-        setenv("LOCPATH", LOCALE_DIR, 1);
-    std::string wine = winepath();
-    std::vector<std::string> words{wine};
+// Wine running `exe` in the run's directory, on a terminal of the locale and size of `o`.
+launchopts winerun::launch(const std::string& exe, const wineopts& o) const {
+    launchopts l;
+    l.bin = winepath();
     if (o.codepage != 0) {
         // cmd sets the code page of the console it shares with the program, and says it.
         std::string line = "chcp " + std::to_string(o.codepage) + " >nul & chcp & " + dospath(exe);
         for (const std::string& a : o.args)
             line += " " + a;
-        words.insert(words.end(), {"cmd", "/c", line});
+        l.args = {"cmd", "/c", line};
     } else {
-        words.push_back(exe);
-        words.insert(words.end(), o.args.begin(), o.args.end());
+        l.args = {exe};
+        l.args.insert(l.args.end(), o.args.begin(), o.args.end());
     }
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    l.env = wineenv(theprefix());
+    l.env.insert(l.env.end(), {"TERM=xterm", "LANG=" + o.locale, "LC_ALL=" + o.locale});
+    if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
+        l.env.push_back(std::string("LOCPATH=") + LOCALE_DIR);
+    l.dir = dir_;
+    l.rows = o.rows;
+    l.cols = o.cols;
+    l.in = o.pipein ? input::pipe : input::terminal;
+    return l;
 }
 
 winerun::~winerun() {
-    if (!done_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (inpipe_ >= 0)
-        close(inpipe_);
-    if (master_ >= 0)
-        close(master_);
+    run_.reset(); // Wine ended before its folder goes
     if (owndir_)
         removetree(dir_);
 }
@@ -266,8 +224,7 @@ winerun::~winerun() {
 bool winerun::keymode(int ms) {
     long long end = nowms() + ms;
     for (;;) {
-        termios t{};
-        if (tcgetattr(master_, &t) == 0 && !(t.c_lflag & (ICANON | ECHO)))
+        if (!(run_->attrs().c_lflag & (ICANON | ECHO)))
             return true;
         if (nowms() >= end || waitexit(0) != -1)
             return false;
@@ -276,78 +233,62 @@ bool winerun::keymode(int ms) {
 }
 
 void winerun::send(std::string_view bytes) {
-    if (inpipe_ < 0)
+    if (!pipein_)
         keymode(5000);
-    typeall(inpipe_ >= 0 ? inpipe_ : master_, bytes, [this] {
-        pump(5);
-        return waitexit(0) == -1;
-    });
+    run_->send(bytes);
 }
 
 void winerun::closein() {
-    if (inpipe_ >= 0)
-        close(inpipe_);
-    inpipe_ = -1;
+    run_->closein();
 }
 
+// In short slices, so that a run that has ended is seen at once: the launcher's terminal stays
+// open after it, and would only time out.
 bool winerun::pump(int ms) {
-    return readsome(master_, out_, ms);
+    long long end = nowms() + ms;
+    while (!run_->pump(static_cast<int>(std::clamp(end - nowms(), 0LL, 50LL))))
+        if (run_->waitexit(0) != -1 || nowms() >= end)
+            return false;
+    return true;
 }
 
 bool winerun::see(std::string_view utf8, int ms) {
     std::string want = plaintext(utf8, "UTF-8");
     long long end = nowms() + ms;
-    for (;;) {
+    for (bool more = true;;) {
         std::string t = text();
         if (std::size_t at = t.find(want, mark_); at != std::string::npos) {
             mark_ = at + want.size();
             return true;
         }
-        long long left = end - nowms();
-        if (left <= 0 || (!pump(static_cast<int>(left)) && waitexit(0) != -1))
+        if (!more)
             return false;
+        more = pump(static_cast<int>(end - nowms()));
     }
 }
 
 bool winerun::showsexactly(std::string_view utf8, int ms) {
     std::string want = plaintext(utf8, "UTF-8");
     long long end = nowms() + ms;
-    while (screen() != want) {
-        long long left = end - nowms();
-        if (left <= 0 || (!pump(static_cast<int>(left)) && waitexit(0) != -1))
+    for (bool more = true; screen() != want; more = pump(static_cast<int>(end - nowms())))
+        if (!more)
             return false;
-    }
     mark_ = text().size();
     return true;
 }
 
 std::string winerun::screen() const {
-    std::size_t at = out_.rfind("\x1b[2J");
-    return plaintext(at == std::string::npos ? std::string_view(out_)
-                                             : std::string_view(out_).substr(at),
-                     charmap_);
+    std::string_view out = output();
+    std::size_t at = out.rfind("\x1b[2J");
+    return plaintext(at == std::string::npos ? out : out.substr(at), charmap_);
 }
 
 int winerun::waitexit(int ms) {
-    long long end = nowms() + ms;
-    while (!done_) {
-        int st = 0;
-        if (waitpid(pid_, &st, WNOHANG) == pid_) {
-            done_ = true;
-            while (pump(50)) { // what it wrote last
-            }
-            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        } else if (nowms() >= end) {
-            return -1;
-        } else {
-            pump(20);
-        }
-    }
-    return status_;
+    return run_->waitexit(ms);
 }
 
 void winerun::signal(int sig) {
-    kill(pid_, sig);
+    run_->signal(sig);
 }
 
 std::string winerun::readfile(const std::string& name) const {

@@ -6,11 +6,12 @@
 // line breaks are left out (plaintext()). Files are compared byte for byte.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "e2e/launch.h"
 
 struct wineopts {
     std::string locale = "ru_RU.UTF-8"; // the terminal's locale; Wine takes its code pages from it
@@ -60,8 +61,8 @@ class winerun {
     // the program clears through VT sequences), or since the start.
     std::string screen() const;
     // All the plain text so far, and the raw bytes (for a failure message only).
-    std::string text() const { return plaintext(out_, charmap_); }
-    const std::string& output() const { return out_; }
+    std::string text() const { return plaintext(output(), charmap_); }
+    const std::string& output() const { return run_->output(); }
 
     // The program's exit status (its Windows exit code's low byte, as Wine passes it on), or
     // 128 + signal, or -1 when it is still running after `ms`.
@@ -76,19 +77,15 @@ class winerun {
     const std::string& charmap() const { return charmap_; }
 
   private:
-    bool pump(int ms);    // takes what the terminal has within ms; false on timeout or its end
+    bool pump(int ms); // takes what the terminal has within ms; false on timeout or the run's end
     bool keymode(int ms); // waits for Wine's console to take keys from the terminal
-    [[noreturn]] void start(const std::string& exe, const wineopts& o);
+    launchopts launch(const std::string& exe, const wineopts& o) const;
     std::string dir_;
     bool owndir_ = true; // dir_ is removed with the run
     std::string charmap_;
-    int master_ = -1;
-    int inpipe_ = -1;
-    pid_t pid_ = -1;
-    int status_ = -1;
-    bool done_ = false;
-    std::string out_;
-    std::size_t mark_ = 0; // in plaintext() of out_
+    bool pipein_ = false;
+    std::unique_ptr<child> run_; // ended before dir_ is removed
+    std::size_t mark_ = 0;       // in plaintext() of the output
 };
 
 // A UTF-8 text in the bytes of a terminal of encoding `charmap`, for typing it.

@@ -22,7 +22,7 @@
 #include "console/output.h"
 
 #include <algorithm>
-#include <csignal>
+#include <atomic>
 #include <string>
 
 #include "console/console.h"
@@ -54,8 +54,10 @@ struct outstate {
 
 outstate os;
 
-// The alternate screen is on: a way out switches back. Touched by signal handlers.
-volatile std::sig_atomic_t alton = 0;
+// The alternate screen is on: a way out switches back. Touched by signal handlers (and, on
+// Windows, by the control handler's thread), so lock-free.
+std::atomic<bool> alton{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The clear sequence of this run.
 std::string_view clearnow() {
@@ -67,7 +69,7 @@ std::string_view clearnow() {
 bool altenter() {
     if (!os.alt || os.altdone || alton)
         return false;
-    alton = 1; // before the write: a signal during it must switch back
+    alton = true; // before the write: a signal during it must switch back
     return true;
 }
 
@@ -83,9 +85,8 @@ coding concoding() {
 }
 
 void altoffnow() {
-    if (!alton)
+    if (!alton.exchange(false)) // only one way out switches back
         return;
-    alton = 0;
     screenputnow(altoffseq);
 }
 

@@ -39,23 +39,9 @@ void lookat() {
     }
 }
 
-// One console write: older consoles take only so much at once. A piece never ends inside a
-// UTF-8 character, which the console would show as two wrong ones.
+// One console write, whole.
 bool conwrite(HANDLE h, std::string_view bytes) {
-    constexpr std::size_t most = 16 * 1024;
-    while (!bytes.empty()) {
-        std::size_t n = bytes.size();
-        if (n > most) {
-            n = most;
-            while (n > 1 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
-                --n;
-        }
-        DWORD w = 0;
-        if (!WriteFile(h, bytes.data(), static_cast<DWORD>(n), &w, nullptr) || w == 0)
-            return false;
-        bytes.remove_prefix(w);
-    }
-    return true;
+    return writeall(HandleToLong(h), bytes);
 }
 
 // The screen's erase through the console's functions: blanks over the whole buffer, in the

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
-// Writes all of `bytes` to the descriptor `fd`, waiting out interruptions and a full terminal;
-// false when the write failed for good.
-bool writeall(int fd, std::string_view bytes);
+// Writes all of `bytes` to the descriptor `fd`, waiting out interruptions and a full terminal,
+// for at most `ms` milliseconds in all when `ms` is not negative; false when the write failed
+// for good or the time ran out. Only calls that are safe in a signal handler.
+bool writeall(int fd, std::string_view bytes, int ms = -1);

@@ -10,31 +10,6 @@
 
 #include <cerrno>
 
-namespace {
-
-// Reads `fd` to its end into `m`, whose room is mapped; the room grows if the file has grown
-// since its size was taken.
-bool readtoend(int fd, readbuf& m) {
-    for (;;) {
-        if (m.size == m.room) {
-            void* p = mremap(m.at, m.room, 2 * m.room, MREMAP_MAYMOVE);
-            if (p == MAP_FAILED)
-                return false;
-            m.at = static_cast<char*>(p);
-            m.room *= 2;
-        }
-        ssize_t n = read(fd, m.at + m.size, m.room - m.size);
-        if (n == 0)
-            return true;
-        if (n > 0)
-            m.size += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            return false;
-    }
-}
-
-} // namespace
-
 readsrc::~readsrc() {
     if (fd >= 0)
         close(fd);
@@ -57,6 +32,30 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     }
 }
 
+namespace {
+
+// Reads `f` to its end into `m`, whose room is mapped; the room grows if the file has grown
+// since its size was taken.
+bool readtoend(readsrc& f, readbuf& m) {
+    for (;;) {
+        if (m.size == m.room) {
+            void* p = mremap(m.at, m.room, 2 * m.room, MREMAP_MAYMOVE);
+            if (p == MAP_FAILED)
+                return false;
+            m.at = static_cast<char*>(p);
+            m.room *= 2;
+        }
+        long long n = readpiece(f, m.at + m.size, m.room - m.size);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return false;
+        m.size += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
 readbuf::~readbuf() {
     if (at)
         munmap(at, room);
@@ -78,5 +77,5 @@ bool readfile(const char* name, readbuf& m) {
         return false;
     }
     m.at = static_cast<char*>(p);
-    return readtoend(f.fd, m);
+    return readtoend(f, m);
 }

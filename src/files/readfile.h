@@ -38,6 +38,13 @@ struct readbuf {
     std::string_view bytes() const { return {at, size}; }
 };
 
+// The size the open file `f` tells, or -1 when it tells none (a file under /proc, say).
+long long readsize(readsrc& f);
+
+// Gives `m` memory of its own for `room` bytes in all, keeping the bytes it holds (moved, where
+// the memory cannot grow in place); false when the memory cannot be had, `m` then as it was.
+bool readroom(readbuf& m, std::size_t room);
+
 // Reads the whole of the regular file `name` into `m`, which holds nothing yet. False when
 // it cannot be opened, is no regular file, or a read fails before its end (EIO and the like);
 // `m` then holds nothing that may be trusted. An empty file is read, as no bytes.

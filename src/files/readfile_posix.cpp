@@ -32,50 +32,23 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     }
 }
 
-namespace {
-
-// Reads `f` to its end into `m`, whose room is mapped; the room grows if the file has grown
-// since its size was taken.
-bool readtoend(readsrc& f, readbuf& m) {
-    for (;;) {
-        if (m.size == m.room) {
-            void* p = mremap(m.at, m.room, 2 * m.room, MREMAP_MAYMOVE);
-            if (p == MAP_FAILED)
-                return false;
-            m.at = static_cast<char*>(p);
-            m.room *= 2;
-        }
-        long long n = readpiece(f, m.at + m.size, m.room - m.size);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
-        m.size += static_cast<std::size_t>(n);
-    }
+long long readsize(readsrc& f) {
+    struct stat st;
+    return fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-} // namespace
+bool readroom(readbuf& m, std::size_t room) {
+    void* p = m.at
+                  ? mremap(m.at, m.room, room, MREMAP_MAYMOVE)
+                  : mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    m.at = static_cast<char*>(p);
+    m.room = room;
+    return true;
+}
 
 readbuf::~readbuf() {
     if (at)
         munmap(at, room);
-}
-
-bool readfile(const char* name, readbuf& m) {
-    readsrc f;
-    if (!readopen(name, f))
-        return false;
-    struct stat st;
-    if (fstat(f.fd, &st) != 0)
-        return false;
-    // One byte more than the file holds lets the read that finds its end come at once. A file
-    // that tells no size (such as one under /proc) starts with a page or so.
-    m.room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-    void* p = mmap(nullptr, m.room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-        m.room = 0;
-        return false;
-    }
-    m.at = static_cast<char*>(p);
-    return readtoend(f, m);
 }

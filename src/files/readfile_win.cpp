@@ -9,43 +9,6 @@
 
 #include "files/names_win.h"
 
-namespace {
-
-char* getroom(std::size_t n) {
-    return static_cast<char*>(VirtualAlloc(nullptr, n, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-}
-
-// Doubles the room of `m`: there is no growing a mapping in place here, so the bytes read so
-// far move to a new one.
-bool grow(readbuf& m) {
-    if (m.room > SIZE_MAX / 2)
-        return false;
-    char* p = getroom(2 * m.room);
-    if (!p)
-        return false;
-    std::memcpy(p, m.at, m.size);
-    VirtualFree(m.at, 0, MEM_RELEASE);
-    m.at = p;
-    m.room *= 2;
-    return true;
-}
-
-// Reads `f` to its end into `m`; the room grows if the file has grown since its size was taken.
-bool readtoend(readsrc& f, readbuf& m) {
-    for (;;) {
-        if (m.size == m.room && !grow(m))
-            return false;
-        long long n = readpiece(f, m.at + m.size, m.room - m.size);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
-        m.size += static_cast<std::size_t>(n);
-    }
-}
-
-} // namespace
-
 readsrc::~readsrc() {
     if (fd != -1)
         CloseHandle(LongToHandle(fd));
@@ -73,22 +36,27 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     return got;
 }
 
+long long readsize(readsrc& f) {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(LongToHandle(f.fd), &size) ? size.QuadPart : -1;
+}
+
+// There is no growing memory in place here: the bytes read so far move to the new room.
+bool readroom(readbuf& m, std::size_t room) {
+    auto* p =
+        static_cast<char*>(VirtualAlloc(nullptr, room, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (!p)
+        return false;
+    if (m.at) {
+        std::memcpy(p, m.at, m.size);
+        VirtualFree(m.at, 0, MEM_RELEASE);
+    }
+    m.at = p;
+    m.room = room;
+    return true;
+}
+
 readbuf::~readbuf() {
     if (at)
         VirtualFree(at, 0, MEM_RELEASE);
-}
-
-bool readfile(const char* name, readbuf& m) {
-    readsrc f;
-    LARGE_INTEGER size;
-    if (!readopen(name, f) || !GetFileSizeEx(LongToHandle(f.fd), &size))
-        return false;
-    // One byte more than the file holds lets the read that finds its end come at once.
-    m.room = size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) + 1 : 65536;
-    m.at = getroom(m.room);
-    if (!m.at) {
-        m.room = 0;
-        return false;
-    }
-    return readtoend(f, m);
 }

@@ -27,6 +27,12 @@ void conleave();
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
 
+// True when a person at a terminal sees the screen and types the keys: input and output are a
+// terminal, one that takes the screen's sequences (TERM names one, and not "dumb"). There lists
+// show their mark in reverse video with the cursor on it, letters answer and jump, and screens
+// say what they need not say through a pipe.
+bool conscreen();
+
 // ---- output (output.cpp) ----
 
 // The console encoding chosen by coninit.
@@ -66,8 +72,9 @@ struct inputended {};
 void conpause();
 
 // Reads one whole new key as the pause does, and gives its first code: its second code goes
-// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
-int newkey(bool wake);
+// with it (into `second` when given, -1 when it has none), and one still pending from an
+// earlier getkey stays pending. `wake` as for getkey.
+int newkey(bool wake, int* second = nullptr);
 
 // Returned by getkey(true) when the window was resized or the program continued after a
 // stop: the caller redraws its screen and reads again.

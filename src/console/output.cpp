@@ -26,7 +26,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/rows.h"
 #include "console/screen.h"
+#include "console/terminal.h"
 #include "files/tempfile.h"
 
 namespace {
@@ -58,6 +60,33 @@ outstate os;
 // Windows, by the control handler's thread), so lock-free.
 std::atomic<bool> alton{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The copy of the screen is cut back to what the screen holds once it grows past this; with
+// the screen's height unknown, to the last lines of half of it.
+constexpr std::size_t copyroom = std::size_t(1) << 20;
+
+// Cuts the copy of the screen back to what its rows hold, so that a long text written since
+// the last clear is not kept whole.
+void trimcopy() {
+    std::string& s = os.shown;
+    int rows = winrows();
+    std::size_t cut = rows > 0 ? tailstart(s, rows, screencols(), os.enc == coding::utf8) : 0;
+    if (s.size() - cut > copyroom / 2) { // no height known, or lines no width bounds
+        cut = s.size() - copyroom / 2;
+        std::size_t nl = s.find('\n', cut);
+        cut = nl == std::string::npos ? cut : nl + 1;
+        while (cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            ++cut; // not inside a UTF-8 character
+    }
+    s.erase(0, cut);
+}
+
+// Keeps `bytes`, just written, in the copy of the screen.
+void keep(std::string_view bytes) {
+    os.shown += bytes;
+    if (os.shown.size() > copyroom)
+        trimcopy();
+}
 
 // The clear sequence of this run.
 std::string_view clearnow() {
@@ -114,12 +143,16 @@ void unshow(std::string_view rubout, std::size_t bytes) {
 void cyrout(std::string_view storage) {
     std::string c = tocon(storage, os.enc);
     os.out += c;
-    os.shown += c;
+    keep(c);
 }
 
 void rawout(std::string_view ascii) {
     os.out += ascii;
-    os.shown += ascii;
+    keep(ascii);
+}
+
+void sendonly(std::string_view ascii) {
+    os.out += ascii;
 }
 
 void clrscr() {

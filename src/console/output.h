@@ -11,13 +11,17 @@
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);
 
-// The copy of the screen: everything written since the last clear, in the console encoding;
-// good until the next output.
+// The copy of the screen: what was written since the last clear, in the console encoding, as
+// far as it is still on the screen (once it grows past a bound, only what the screen's rows
+// hold is kept); good until the next output.
 std::string_view screencopy();
 
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.
 void redraw();
+
+// Sends `ascii` (a move of the cursor) and keeps it nowhere: a redraw of the copy leaves it out.
+void sendonly(std::string_view ascii);
 
 // Takes back the end of what was written: sends `rubout` (kept nowhere) and drops the last
 // `bytes` bytes from the copy of the screen, so that a redraw shows what is left.

@@ -45,3 +45,7 @@ void conquit(std::string_view storage) {
         // Out of memory for the message: the run ends all the same.
     }
 }
+
+bool conscreen() {
+    return onterminal() && screenalt();
+}

@@ -25,6 +25,9 @@ bool readopen(const char* name, readsrc& f);
 // read failed (EIO and the like).
 long long readpiece(readsrc& f, char* at, std::size_t room);
 
+// Moves where the next readpiece of `f` starts to byte `at` of the file; false when it cannot.
+bool readseek(readsrc& f, long long at);
+
 struct readbuf {
     char* at = nullptr;
     std::size_t size = 0; // bytes read

@@ -32,6 +32,10 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     }
 }
 
+bool readseek(readsrc& f, long long at) {
+    return lseek(f.fd, static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at);
+}
+
 long long readsize(readsrc& f) {
     struct stat st;
     return fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;

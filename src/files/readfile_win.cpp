@@ -36,6 +36,12 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     return got;
 }
 
+bool readseek(readsrc& f, long long at) {
+    LARGE_INTEGER to;
+    to.QuadPart = at;
+    return SetFilePointerEx(LongToHandle(f.fd), to, nullptr, FILE_BEGIN) != 0;
+}
+
 long long readsize(readsrc& f) {
     LARGE_INTEGER size;
     return GetFileSizeEx(LongToHandle(f.fd), &size) ? size.QuadPart : -1;

@@ -27,6 +27,12 @@ void conleave();
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
 
+// Where the console's window closes with the run (a program started from Explorer), shows the
+// pause's prompt on standard error, below the message of a way out, and waits for a key, so
+// that the message can be read. Elsewhere it does nothing. For every way out that leaves a
+// message, after it is written; the terminal may already be put back.
+void holdwindow();
+
 // ---- output (output.cpp) ----
 
 // The console encoding chosen by coninit.

@@ -27,7 +27,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "files/tempfile.h"
+#include "files/ending.h"
 
 namespace {
 

@@ -33,6 +33,12 @@ void conquit(std::string_view why);
 // say what they need not say through a pipe.
 bool conscreen();
 
+// Where the console's window closes with the run (a program started from Explorer), shows the
+// pause's prompt on standard error, below the message of a way out, and waits for a key, so
+// that the message can be read. Elsewhere it does nothing. For every way out that leaves a
+// message, after it is written; the terminal may already be put back.
+void holdwindow();
+
 // ---- output (output.cpp) ----
 
 // The console encoding chosen by coninit.

@@ -29,7 +29,7 @@
 #include "console/rows.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "files/tempfile.h"
+#include "files/ending.h"
 
 namespace {
 

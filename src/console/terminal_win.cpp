@@ -26,6 +26,7 @@
 #include "console/conout_win.h"
 #include "console/console.h"
 #include "console/output.h"
+#include "files/ending.h"
 #include "files/tempfile.h"
 
 namespace {

@@ -2,26 +2,87 @@
 #include "analysis/viewtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "text/words.h"
 
 namespace {
 
-bool isspaceat(int b) {
-    return b >= 0 && isspacebyte(static_cast<char>(b));
-}
-
 bool isword(int b) {
     return b >= 0 && !isspacebyte(static_cast<char>(b));
 }
 
+// The whitespace bytes, looked up rather than compared in the loops over every byte.
+constexpr auto spacetable = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = isspacebyte(static_cast<char>(b));
+    return t;
+}();
+
+bool space(char c) {
+    return spacetable[static_cast<unsigned char>(c)];
+}
+
+// The first position from `at` on that holds no whitespace (or the end).
+std::uint64_t skipspaces(bytewindow& w, std::uint64_t at) {
+    for (;;) {
+        std::string_view held = w.from(at);
+        std::size_t i = 0;
+        while (i < held.size() && space(held[i]))
+            ++i;
+        at += i;
+        if (i < held.size() || held.empty())
+            return at;
+    }
+}
+
+// The end of the word that starts at `at`, or `at` + `most` when it runs on past that.
+std::uint64_t wordends(bytewindow& w, std::uint64_t at, std::size_t most) {
+    std::uint64_t limit = at + most;
+    for (;;) {
+        std::string_view held = w.from(at);
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), limit - at));
+        std::size_t i = 0;
+        while (i < n && !space(held[i]))
+            ++i;
+        at += i;
+        if (i < n || held.empty() || at == limit)
+            return at;
+    }
+}
+
+// The next word from `p` on when the window holds it and the byte after it: where it starts
+// and ends (at most `most` bytes on), and that byte. False when the window ends first.
+bool held(bytewindow& w, std::uint64_t p, std::size_t most, std::uint64_t& q, std::uint64_t& end,
+          int& after) {
+    std::string_view h = w.from(p);
+    std::size_t i = 0;
+    while (i < h.size() && space(h[i]))
+        ++i;
+    std::size_t j = i, limit = std::min(h.size(), i + most);
+    while (j < limit && !space(h[j]))
+        ++j;
+    if (j >= h.size())
+        return false;
+    q = p + i;
+    end = p + j;
+    after = static_cast<unsigned char>(h[j]);
+    return true;
+}
+
 // Appends the bytes [from, to) of the window to `out`.
 void copyout(bytewindow& w, std::uint64_t from, std::uint64_t to, std::string* out) {
-    if (!out)
-        return;
-    for (std::uint64_t i = from; i < to; ++i)
-        out->push_back(static_cast<char>(w.at(i)));
+    while (out && from < to) {
+        std::string_view held = w.from(from);
+        if (held.empty())
+            return;
+        held = held.substr(
+            0, static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), to - from)));
+        out->append(held);
+        from += held.size();
+    }
 }
 
 } // namespace
@@ -74,9 +135,7 @@ std::uint64_t viewpiece(bytewindow& w, std::uint64_t at, int cols, std::string* 
         width > 0 ? std::max(width, room / width * width) : std::max<std::size_t>(room, 2);
     // The rest of a word cut at the end of the piece before.
     if (at > 0 && isword(w.at(at - 1)) && isword(w.at(at))) {
-        std::uint64_t end = at;
-        while (end - at < most && isword(w.at(end)))
-            ++end;
+        std::uint64_t end = wordends(w, at, most);
         copyout(w, at, end, out);
         int after = w.at(end);
         if (after < 0)
@@ -91,13 +150,14 @@ std::uint64_t viewpiece(bytewindow& w, std::uint64_t at, int cols, std::string* 
     // end still writes its space, and a word that runs to the very end ends the text with it.
     std::size_t col = 0;
     for (std::uint64_t p = at;;) {
-        std::uint64_t q = p;
-        while (isspaceat(w.at(q)))
-            ++q;
-        std::uint64_t end = q;
-        while (end - q < most && isword(w.at(end)))
-            ++end;
-        bool cut = isword(w.at(end)); // the word runs on past what a piece holds
+        std::uint64_t q = 0, end = 0;
+        int after = 0; // the byte after the word, -1 at the end
+        if (!held(w, p, most, q, end, after)) {
+            q = skipspaces(w, p);
+            end = wordends(w, q, most);
+            after = w.at(end);
+        }
+        bool cut = isword(after); // the word runs on past what a piece holds
         std::size_t need = 1 + static_cast<std::size_t>(end - q);
         bool breaks = width > 0 ? col + need > width : col + need > most;
         if (col > 0 && (breaks || cut)) {
@@ -113,7 +173,7 @@ std::uint64_t viewpiece(bytewindow& w, std::uint64_t at, int cols, std::string* 
         }
         copyout(w, q, end, out);
         col += need;
-        if (end == q || w.at(end) < 0)
+        if (end == q || after < 0)
             return last; // the final space, or a word that runs to the end
         p = end;
     }

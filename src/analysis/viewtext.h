@@ -25,6 +25,14 @@ struct bytewindow {
         return refill(pos);
     }
     int refill(std::uint64_t pos);
+
+    // The bytes held from `pos` on, read first when `pos` is not held: empty at the end.
+    std::string_view from(std::uint64_t pos) {
+        if (!(pos >= base && pos - base < buf.size()) && refill(pos) < 0)
+            return {};
+        auto i = static_cast<std::size_t>(pos - base);
+        return {buf.data() + i, buf.size() - i};
+    }
 };
 
 // A window of `room` bytes onto the bytes of a string, which must outlive it.

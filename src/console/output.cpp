@@ -66,7 +66,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 constexpr std::size_t copyroom = std::size_t(1) << 20;
 
 // Cuts the copy of the screen back to what its rows hold, so that a long text written since
-// the last clear is not kept whole.
+// the last clear is neither kept nor drawn again whole.
 void trimcopy() {
     std::string& s = os.shown;
     int rows = winrows();
@@ -130,6 +130,7 @@ std::string_view screencopy() {
 }
 
 void redraw() {
+    trimcopy(); // a long text: only what the screen holds is drawn again
     os.out.assign(clearnow());
     os.out += os.shown;
     flushout();

@@ -82,8 +82,8 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenfulAndGoesBack) {
     ASSERT_TRUE(showsexactly(t, first));
     t.send("x");
     // The marker erased, 23 more rows scrolled in, the marker again at the bottom.
-    std::string second = first + std::string(markererase) + part(rows, 20, 43) + "\n" +
-                         pagemark(21, 43, 60);
+    std::string second =
+        first + std::string(markererase) + part(rows, 20, 43) + "\n" + pagemark(21, 43, 60);
     ASSERT_TRUE(showsexactly(t, second));
     // PgUp and "b" go back: the screen drawn again with the part before, the first one under
     // what stood above it.
@@ -111,8 +111,8 @@ TEST(Paging, QAndEscShowTheRestAtOnce) {
         ptyrun t;
         ASSERT_TRUE(toviewer(t));
         std::vector<std::string> rows = rowsat(80);
-        std::string screen = yesno(q_view, true) + std::string(earlier) + part(rows, 0, 20) +
-                             "\n" + pagemark(1, 20, 60);
+        std::string screen = yesno(q_view, true) + std::string(earlier) + part(rows, 0, 20) + "\n" +
+                             pagemark(1, 20, 60);
         ASSERT_TRUE(showsexactly(t, screen));
         t.send(key);
         ASSERT_TRUE(showsexactly(t, screen + std::string(markererase) + part(rows, 20, 60) + tail));
@@ -132,8 +132,7 @@ TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
                          pagemark(1, 18, 120, 40);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send(" ");
-    screen += std::string(markererase) + part(narrow, 18, 41) + "\n" +
-              pagemark(19, 41, 120, 40);
+    screen += std::string(markererase) + part(narrow, 18, 41) + "\n" + pagemark(19, 41, 120, 40);
     ASSERT_TRUE(showsexactly(t, screen));
     // Back to 80 columns on the second part: it starts again with the line of its first word,
     // with nothing above it.
@@ -142,8 +141,8 @@ TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     ASSERT_TRUE(showsexactly(t, screen));
     // Back from there: the first part, under what stood above it.
     t.send("b");
-    screen = yesno(q_view, true) + std::string(earlier) + part(wide, 0, 20) + "\n" +
-             pagemark(1, 20, 60);
+    screen =
+        yesno(q_view, true) + std::string(earlier) + part(wide, 0, 20) + "\n" + pagemark(1, 20, 60);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send("\x1b");
     screen += std::string(markererase) + part(wide, 20, 60) + tail;
@@ -212,6 +211,34 @@ TEST(Paging, TheAssignmentScreenOnTinyTerminals) {
         t.send("x");
         EXPECT_TRUE(see(t, "главное меню"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// After the rest of a long report, a resize at the closing pause draws again what the screen
+// holds, the pause's line at its bottom, and not the whole report.
+TEST(Paging, AResizeAtTheClosingPauseDrawsTheScreenNotTheReport) {
+    std::string report;
+    for (int i = 0; report.size() < (4u << 20); ++i)
+        report += "строка" + std::to_string(i) + " и ещё слова в ней\n";
+    ptyrun t;
+    t.writefile("db.dat", "");
+    t.writefile("out.dat", storage(report));
+    ASSERT_TRUE(choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
+                answer(t, q_view, true) && see(t, pagemarkstart));
+    t.send("q");
+    ASSERT_TRUE(see(t, pausetext, 30000));
+    t.settle();
+    int clears = t.clears();
+    t.resize(30, 100);
+    t.settle(300);
+    ASSERT_GT(t.clears(), clears);
+    std::vector<std::string> rows = splitlines(t.screen());
+    EXPECT_LE(rows.size(), 30u);
+    EXPECT_EQ(rows.back(), pausetext);
+    EXPECT_LT(t.screen().size(), 8000u);
 }
 
 } // namespace

@@ -5,13 +5,11 @@
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sequences.h"
 #include "console/terminal.h"
 #include "text/words.h"
 
 namespace {
-
-// Erases the marker line, the cursor left in its first column for the next part.
-constexpr std::string_view markererase = "\r\x1b[K";
 
 // Where the line that starts at `at` ends: just after its line end, or text.size().
 std::size_t lineafter(std::string_view text, std::size_t at) {
@@ -124,7 +122,7 @@ void pageout(const std::function<std::string(int cols)>& textat, int after) {
             top = drawagain(head, at, cols);
             continue;
         }
-        rawout(markererase);
+        rawout(seq_markererase);
         top = 0;
         at = end;
         if (key == key_esc)

@@ -126,9 +126,6 @@ window windowof(std::string_view title, const std::vector<sitem>& list, int curr
     return window{0, n, false, false};
 }
 
-// The second codes of the keys that jump: Home, End, PgUp, PgDn.
-constexpr int key_home = 71, key_end = 79, key_pgup = 73, key_pgdn = 81;
-
 } // namespace
 
 int slistcount(std::string_view items) {

@@ -3,10 +3,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/output.h"
-#include "console/screen.h"
 #include "console/sequences.h"
-#include "console/terminal.h"
 #include "text/words.h"
 
 namespace {
@@ -100,9 +97,12 @@ std::string pagemarker(int cols) {
 }
 
 void pageout(const std::function<std::string(int cols)>& textat, int after) {
-    int cols = screencols();
+    // Text is broken at the width of the terminal it reaches: none where standard output is
+    // no terminal.
+    termsize w = windowsize();
+    int cols = w.output ? w.cols : 0;
     std::string text = textat(cols);
-    int rows = onterminal() && cols > 0 ? winrows() : 0;
+    int rows = keyboard() && cols > 0 ? w.rows : 0;
     std::string head(screencopy()); // what stands above the first part, for its redraw
     int top = textrows(head, cols, concoding() == coding::utf8) - 1;
     std::size_t at = 0; // where the part on the screen starts
@@ -114,8 +114,9 @@ void pageout(const std::function<std::string(int cols)>& textat, int after) {
         cyrout(pagemarker(cols));
         int key = newkey(true);
         if (key == key_redraw) {
-            cols = screencols();
-            rows = cols > 0 ? winrows() : 0;
+            w = windowsize();
+            cols = w.output ? w.cols : 0;
+            rows = cols > 0 ? w.rows : 0;
             std::string now = textat(cols);
             at = sameplace(text, at, now);
             text = std::move(now);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/conout_win.h"
+#include "console/console.h"
 #include "console/sequences.h"
 #include "files/writeall.h"
 
@@ -127,13 +128,6 @@ void outrestore() {
 bool screenalt() {
     lookat();
     return co.console;
-}
-
-int screencols() {
-    CONSOLE_SCREEN_BUFFER_INFO bi;
-    if (!GetConsoleScreenBufferInfo(out(), &bi))
-        return 0;
-    return bi.srWindow.Right - bi.srWindow.Left + 1;
 }
 
 bool screenput(std::string_view bytes) {

@@ -193,9 +193,11 @@ waited streamwait(std::string& in, int ms) {
     return waited::input;
 }
 
-// Console sizes: the window on standard output, or else on the console of standard input.
-bool windowinfo(CONSOLE_SCREEN_BUFFER_INFO& bi) {
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &bi))
+// Console sizes: the window on standard output (`output` set), or else on the console of
+// standard input.
+bool windowinfo(CONSOLE_SCREEN_BUFFER_INFO& bi, bool& output) {
+    output = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &bi) != 0;
+    if (output)
         return true;
     DWORD m;
     if (!GetConsoleMode(inh(), &m))
@@ -267,7 +269,7 @@ void setmode(mode m) {
         SetConsoleMode(inh(), m == mode::key ? ts.keyset : ts.found);
 }
 
-bool onterminal() {
+bool keyboard() {
     return ts.tty;
 }
 
@@ -295,12 +297,11 @@ waited termwait(std::string& in, int ms, bool winch) {
     return ts.tty ? consolewait(in, ms, winch) : streamwait(in, ms);
 }
 
-int winrows() {
+termsize windowsize() {
     CONSOLE_SCREEN_BUFFER_INFO bi;
-    return windowinfo(bi) ? bi.srWindow.Bottom - bi.srWindow.Top + 1 : 0;
-}
-
-int wincols() {
-    CONSOLE_SCREEN_BUFFER_INFO bi;
-    return windowinfo(bi) ? bi.srWindow.Right - bi.srWindow.Left + 1 : 0;
+    bool output = false;
+    if (!windowinfo(bi, output))
+        return termsize{};
+    return termsize{bi.srWindow.Bottom - bi.srWindow.Top + 1,
+                    bi.srWindow.Right - bi.srWindow.Left + 1, output};
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/console.h"
 #include "text/codepage.h"
 #include "text/words.h"
 

@@ -19,7 +19,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/sequences.h"
-#include "files/tempfile.h"
+#include "files/ending.h"
 
 namespace {
 

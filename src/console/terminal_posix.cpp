@@ -24,6 +24,7 @@
 
 #include "console/console.h"
 #include "console/output.h"
+#include "files/ending.h"
 #include "files/tempfile.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "console/console.h"
 #include "console/keyevents.h"
 #include "console/output.h"
+#include "files/ending.h"
 #include "files/tempfile.h"
 
 namespace {

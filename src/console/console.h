@@ -4,9 +4,9 @@
 // They live in the run's start and end (run.cpp), one buffered output stream (output.cpp), and
 // key and word reads with the pause (input.cpp), over pure pieces: the key decoder (keys.h),
 // the line editing (lineinput.h), the sequences written (sequences.h) and the Windows console's
-// key events (keyevents.h). What they ask of the system stands behind terminal.h and screen.h,
-// the room's own, in each side's files: terminal_posix.cpp and screen_posix.cpp,
-// terminal_win.cpp and screen_win.cpp.
+// key events (keyevents.h). What they ask of the system stands behind terminal.h, screen.h and
+// window.h, the room's own, in each side's files: terminal_posix.cpp, screen_posix.cpp and
+// window_posix.cpp, terminal_win.cpp, screen_win.cpp and window_win.cpp.
 #pragma once
 
 #include <string>
@@ -47,6 +47,12 @@ void conleave();
 // screen, puts the terminal back, removes the unfinished temporary files, then writes the
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
+
+// Where the console's window closes with the run (a program started from Explorer), shows the
+// pause's prompt on standard error, below the message of a way out, and waits for a key, so
+// that the message can be read. Elsewhere it does nothing. For every way out that leaves a
+// message, after it is written; the terminal may already be put back.
+void holdwindow();
 
 // ---- output (output.cpp) ----
 

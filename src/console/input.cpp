@@ -165,7 +165,7 @@ bool keyfollows() {
 }
 
 void conpause() {
-    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+    cyrout(pauseprompt);
     newkey(false);
     rawout("\n");
     flushout();

@@ -7,6 +7,9 @@
 
 #include "text/codepage.h"
 
+// The pause's prompt, in the storage code page.
+inline constexpr std::string_view pauseprompt = "Для продолжения нажмите любую клавишу . . . "_w;
+
 // Sets up the output for the run: the console encoding that texts are converted to, and
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);

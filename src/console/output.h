@@ -14,10 +14,6 @@ inline constexpr std::string_view pauseprompt = "Для продолжения �
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);
 
-// The copy of the screen: everything written since the last clear, in the console encoding;
-// good until the next output.
-std::string_view screencopy();
-
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.
 void redraw();

@@ -10,8 +10,7 @@ static_assert(winerr::access_denied == ERROR_ACCESS_DENIED &&
               winerr::handle_disk_full == ERROR_HANDLE_DISK_FULL &&
               winerr::disk_full == ERROR_DISK_FULL &&
               winerr::filename_exced_range == ERROR_FILENAME_EXCED_RANGE &&
-              winerr::user_mapped_file == ERROR_USER_MAPPED_FILE &&
-              winerr::disk_quota_exceeded == ERROR_DISK_QUOTA_EXCEEDED);
+              winerr::user_mapped_file == ERROR_USER_MAPPED_FILE); // MinGW lacks the quota's name
 
 fault faultnow() {
     return winfault(GetLastError());

@@ -21,7 +21,7 @@ TEST(Fault, ErrnoAndWindowsCodesSortedAlike) {
         {EACCES, winerr::access_denied, fault::denied},
         {EPERM, winerr::access_denied, fault::denied},
         {ENOSPC, winerr::disk_full, fault::full},
-        {EDQUOT, winerr::handle_disk_full, fault::full},
+        {ENOSPC, winerr::handle_disk_full, fault::full},
         {ENOSPC, winerr::disk_quota_exceeded, fault::full},
         {ENAMETOOLONG, winerr::filename_exced_range, fault::toolong},
         {EROFS, winerr::write_protect, fault::readonly},

@@ -223,6 +223,28 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
     }
 }
 
+// On a console the program writes UTF-16 and takes each key's UTF-16 character, so every code
+// page reads the same: 437 and 850 (an English and a Western European Windows) show the menu in
+// Cyrillic, and a Cyrillic word, « and » (which 866 lacks) reach db.dat in Windows-1251; a
+// character Windows-1251 lacks is refused, named, and asked again.
+TEST(Program, EveryCodePageReadsAndTypesRight) {
+    const std::string want = crlf(storage("\n0\nТверь\n«Мира»\n7\n***"));
+    for (int codepage : {437, 850, 866, 65001}) {
+        SCOPED_TRACE(codepage);
+        wineopts o;
+        o.codepage = codepage;
+        winerun t(exe(), o);
+        ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(codepage)));
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+        ASSERT_TRUE(typeline(t, "город ", "Twéed"));
+        ASSERT_TRUE(see(t, "в слове есть знаки, которых нет в кодировке Windows-1251"));
+        ASSERT_TRUE(typeline(t, "город ", "Тверь") && typeline(t, "улица ", "«Мира»") &&
+                    typeline(t, "номер дома ", "7") && finish(t));
+        EXPECT_EQ(t.readfile("db.dat"), want);
+    }
+}
+
 // The worked example, on a db.dat as the Linux program writes it (line feeds only).
 TEST(Program, AnalysisOfThreeShopsWritesOutDatWithCrlf) {
     winerun t(exe());

@@ -49,6 +49,7 @@ fault winfault(unsigned long err) {
     case winerr::filename_exced_range:
         return fault::toolong;
     case winerr::write_protect:
+    case winerr::file_read_only:
         return fault::readonly;
     default:
         return fault::other;

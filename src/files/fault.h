@@ -22,7 +22,7 @@ namespace winerr {
 inline constexpr unsigned long success = 0, access_denied = 5, write_protect = 19,
                                sharing_violation = 32, lock_violation = 33, handle_disk_full = 39,
                                disk_full = 112, filename_exced_range = 206, user_mapped_file = 1224,
-                               disk_quota_exceeded = 1295;
+                               disk_quota_exceeded = 1295, file_read_only = 6009;
 }
 
 // The kind of a POSIX errno value, and of a Windows error code (GetLastError's).

@@ -10,7 +10,8 @@ static_assert(winerr::access_denied == ERROR_ACCESS_DENIED &&
               winerr::handle_disk_full == ERROR_HANDLE_DISK_FULL &&
               winerr::disk_full == ERROR_DISK_FULL &&
               winerr::filename_exced_range == ERROR_FILENAME_EXCED_RANGE &&
-              winerr::user_mapped_file == ERROR_USER_MAPPED_FILE); // MinGW lacks the quota's name
+              winerr::user_mapped_file == ERROR_USER_MAPPED_FILE &&
+              winerr::file_read_only == ERROR_FILE_READ_ONLY); // MinGW lacks the quota's name
 
 fault faultnow() {
     return winfault(GetLastError());

@@ -7,7 +7,9 @@
 
 #include <string>
 
-// `name` as a wide name; "" when it is no valid UTF-8.
+// `name` as a wide name, made absolute in the "\\?\" form when it would pass MAX_PATH (the
+// manifest's longPathAware alone needs a registry setting besides); "" when it is no valid
+// UTF-8.
 std::wstring widename(const std::string& name);
 
 // The wide name `w` as UTF-8.

@@ -18,6 +18,26 @@
 #include "files/names_win.h"
 
 const bool crlftext = true;
+const int holdretryms = 2000;
+
+void pausems(int ms) {
+    Sleep(static_cast<DWORD>(ms));
+}
+
+fault heldnow(const std::string& target) {
+    // Deleting is what a replacement does to the old file; every sharing is allowed, so only
+    // a handle that denies it refuses (an editor, a backup program).
+    HANDLE h = CreateFileW(widename(target).c_str(), DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? fault::none
+                                                                          : winfault(err);
+    }
+    CloseHandle(h);
+    return fault::none;
+}
 
 namespace {
 
@@ -76,9 +96,16 @@ bool replaceable(std::string& target, bool ownname) {
             return false;
         there = standing(widename(target), false, info);
     }
-    if (there != 1)
+    if (there != 1) {
+        if (there == -1)
+            SetLastError(ERROR_BAD_FILE_TYPE); // no file to replace: told without a kind
         return there == 0;
-    return !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_FILE_READ_ONLY);
+        return false;
+    }
+    return true;
 }
 
 int tempbeside(const std::string& target, std::string& temp) {
@@ -105,9 +132,13 @@ bool tempclose(int handle, const std::string& temp, const std::string& target, b
                const fileperms& from) {
     HANDLE h = LongToHandle(handle);
     bool ok = FlushFileBuffers(h) != 0;
+    DWORD err = ok ? 0 : GetLastError(); // the flush's failure is the one told
     ok = CloseHandle(h) != 0 && ok;
-    if (!ok)
+    if (!ok) {
+        if (err != 0)
+            SetLastError(err);
         return false;
+    }
     DWORD attrs = from.known ? from.mode : 0;
     BY_HANDLE_FILE_INFORMATION info;
     if (!from.known && standing(widename(target), ownname, info) == 1)

@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::size_t batch = 64 * 1024;
 
+// Marks `f` failed, with the kind of the system's failure just met when none is known yet.
+void failing(savefile& f) {
+    if (!f.failed && f.why == fault::none)
+        f.why = faultnow();
+    f.failed = true;
+}
+
 // `bytes` as the host's text files hold them: on Windows every line feed as carriage return and
 // line feed.
 std::string hosttext(std::string_view bytes) {
@@ -32,8 +39,25 @@ std::string hosttext(std::string_view bytes) {
 bool writeout(savefile& f, std::string_view bytes) {
     if (f.asis || !crlftext ? writeall(f.handle, bytes) : writeall(f.handle, hosttext(bytes)))
         return true;
-    f.failed = true;
+    failing(f);
     return false;
+}
+
+// Renames the temporary file over the target; a refusal of another program's hold is tried
+// again every 50 ms for holdretryms, so that a moment's hold fails no replacement.
+bool inplace(savefile& f) {
+    constexpr int step = 50;
+    for (int waited = 0;; waited += step) {
+        if (tempinplace(f.temp, f.target))
+            return true;
+        fault why = faultnow();
+        if (!passing(why) || waited >= holdretryms) {
+            // A refusal of the target itself is another program's hold where one holds it.
+            f.why = why == fault::denied && heldnow(f.target) == fault::held ? fault::held : why;
+            return false;
+        }
+        pausems(step);
+    }
 }
 
 // Writes out the pending bytes.
@@ -59,19 +83,28 @@ savefile::~savefile() {
 bool savebegin(savefile& f, const std::string& target, bool ownname) {
     savedrop(f); // nothing of an earlier replacement through `f` stays unfinished
     f.failed = false;
+    f.why = fault::none;
     f.from = fileperms{};
     f.asis = false;
     f.target = target;
     f.ownname = ownname;
-    if (!replaceable(f.target, ownname))
+    if (!replaceable(f.target, ownname)) {
+        f.why = faultnow();
         return false;
+    }
     // An ending signal between creating the file and registering it would leave it behind.
     holdending hold;
     f.handle = tempbeside(f.target, f.temp);
-    if (f.handle == -1)
+    if (f.handle == -1) {
+        f.why = faultnow();
         return false;
+    }
     f.place = registertemp(f.temp.c_str());
     return true;
+}
+
+fault saveheld(const std::string& target) {
+    return heldnow(target);
 }
 
 bool savewrite(savefile& f, std::string_view bytes) {
@@ -105,8 +138,10 @@ bool savecommit(savefile& f) {
         return false;
     }
     bool ok = tempclose(f.handle, f.temp, f.target, f.ownname, f.from);
+    if (!ok)
+        failing(f);
     f.handle = -1;
-    if (!ok || !tempinplace(f.temp, f.target)) {
+    if (!ok || !inplace(f)) {
         f.failed = true;
         savedrop(f);
         return false;
@@ -126,15 +161,14 @@ void savedrop(savefile& f) {
     forget(f);
 }
 
-bool savewhole(const std::string& target, std::string_view bytes) {
+bool savewhole(const std::string& target, std::string_view bytes, fault* why) {
     savefile f;
-    if (!savebegin(f, target))
-        return false;
-    if (!savewrite(f, bytes)) {
+    bool ok = savebegin(f, target) && savewrite(f, bytes) && savecommit(f);
+    if (!ok)
         savedrop(f);
-        return false;
-    }
-    return savecommit(f);
+    if (why != nullptr)
+        *why = f.why;
+    return ok;
 }
 
 bool savebackup(savefile& f, const std::string& copy) {
@@ -155,12 +189,13 @@ bool savebackup(savefile& f, const std::string& copy) {
     // It is the program's own file, never written through a link another user may have put
     // in its place.
     savefile k;
-    if (!savebegin(k, copy, true))
-        return false;
+    bool ok = savebegin(k, copy, true);
     k.from = was;
     k.asis = true; // the same bytes, line ends and all
-    bool ok = savewrite(k, old) && savecommit(k);
-    if (!ok)
+    ok = ok && savewrite(k, old) && savecommit(k);
+    if (!ok) {
         savedrop(k);
+        f.why = k.why; // told as the filling's: its db.dat stays as it was
+    }
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/fault.h"
 #include "files/perms.h"
 
 struct savefile {
@@ -18,6 +19,7 @@ struct savefile {
     fileperms from;       // when known, what the new file gets instead of the old one's
     bool ownname = false; // the program's own file: a link in its place is replaced as a name
     bool asis = false;    // the bytes go in as they are (a copy), not as the host's text
+    fault why = fault::none; // the kind of the first step that failed, as the user is told
 
     savefile() = default;
     savefile(const savefile&) = delete;
@@ -32,6 +34,11 @@ struct savefile {
 // clean-up. False on failure (nothing was created). With `ownname` (the program's own file) a
 // link at `target` is replaced as a name, never written through.
 bool savebegin(savefile& f, const std::string& target, bool ownname = false);
+
+// What keeps `target` from being replaced now: on Windows another program holding it open
+// (fault::held) or refusing its deletion; fault::none when nothing does, or it is not there.
+// For the start of a filling, before anything is typed.
+fault saveheld(const std::string& target);
 
 // Appends bytes, gathered into batches (no one sees the file before the commit anyway); false
 // (and `failed` set) when the write of a batch fails.
@@ -58,4 +65,4 @@ bool savebackup(savefile& f, const std::string& copy);
 void savedrop(savefile& f);
 
 // The whole of savebegin, savewrite and savecommit for bytes already at hand.
-bool savewhole(const std::string& target, std::string_view bytes);
+bool savewhole(const std::string& target, std::string_view bytes, fault* why = nullptr);

@@ -143,15 +143,19 @@ void finish(filling& fill, bool written) {
     bool committed = kept && written && savecommit(fill.f);
     unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
     if (!kept)
-        cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
-               "записано \n для возврата в главное меню нажмите любую клавишу"_w);
+        cyrout(std::string(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, "
+                           "введённое не записано \n"_w)
+                   .append(faulttext(fill.f.why))
+                   .append(" для возврата в главное меню нажмите любую клавишу"_w));
     else if (committed)
         // Kept byte for byte, "клафишу" included: scripts match it.
         cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
                "любую клафишу"_w);
     else
-        cyrout(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w);
+        cyrout(
+            std::string(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n"_w)
+                .append(faulttext(fill.f.why))
+                .append(" для возврата в главное меню нажмите любую клавишу"_w));
     getkey();
 }
 
@@ -178,6 +182,17 @@ bool dbready() {
     return true;
 }
 
+// True when db.dat can be replaced now; else tells at once, before the first question, what
+// keeps it (another program holding it open, on Windows), so that no shop is typed in vain.
+bool dbfree() {
+    fault f = saveheld(dbname);
+    if (f != fault::held && f != fault::denied)
+        return true;
+    cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+               .append(faulttext(f)));
+    return false;
+}
+
 // The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
 // record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
@@ -194,9 +209,12 @@ void fillentry() {
     }
     // The old db.dat stays whole until the new one is complete.
     if (!savebegin(fill.f, dbname)) {
-        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+        cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+                   .append(faulttext(fill.f.why)));
         return;
     }
+    if (!dbfree())
+        return;
     // At a terminal every shop reaches the file before the next question, so that a full disk
     // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;

@@ -25,6 +25,7 @@ TEST(Fault, ErrnoAndWindowsCodesSortedAlike) {
         {ENOSPC, winerr::disk_quota_exceeded, fault::full},
         {ENAMETOOLONG, winerr::filename_exced_range, fault::toolong},
         {EROFS, winerr::write_protect, fault::readonly},
+        {EROFS, winerr::file_read_only, fault::readonly},
         {EIO, 1117 /* ERROR_IO_DEVICE */, fault::other},
         {ENOENT, 2 /* ERROR_FILE_NOT_FOUND */, fault::other},
     };

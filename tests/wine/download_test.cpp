@@ -103,7 +103,8 @@ TEST(Download, TheZipHoldsTheProgramAWindowsReadmeAndTheLicence) {
     ASSERT_EQ(st, 0) << out;
     EXPECT_EQ(filesin(dir + "/" + name),
               (std::vector<std::string>{"LICENSE", "README.txt", "shopprice.exe"}));
-    EXPECT_EQ(readall(dir + "/" + name + "/shopprice.exe"), readall(winbuilt("shopprice.exe")));
+    EXPECT_TRUE(readall(dir + "/" + name + "/shopprice.exe") == readall(winbuilt("shopprice.exe")))
+        << "the zip's shopprice.exe is not the one built";
     std::string readme = readall(dir + "/" + name + "/README.txt");
     removetree(dir);
     ASSERT_FALSE(readme.empty());

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
 #include "wine/winerun.h"
@@ -320,6 +322,85 @@ TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
     EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
+// db.dat held open by another Windows program (an editor, a backup program: open, but not for
+// deleting) is told at the filling's start, before its first question, so that nothing is typed
+// in vain; a hold of a moment (an antivirus, an indexer) when the filling ends fails nothing, as
+// the replacement tries again; a hold that lasts fails it, told by its kind, db.dat as it was.
+TEST(Program, ADbDatAnotherProgramHoldsIsToldAtOnceAndAMomentsHoldPasses) {
+    const std::string holder = winbuilt("tests/holdfile.exe");
+    {
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        wineopts there;
+        there.dir = t.path("");
+        there.args = {"db.dat"};
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
+        ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+        EXPECT_EQ(t.text().find("ввести данные?"), std::string::npos) << t.text();
+        EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+    }
+    for (bool moment : {true, false}) {
+        SCOPED_TRACE(moment ? "held a moment" : "held for good");
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+        ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+        wineopts there;
+        there.dir = t.path("");
+        there.args = {"db.dat"};
+        if (moment)
+            there.args.push_back("700");
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(answer(t, q_shop, false));
+        if (moment) {
+            ASSERT_TRUE(see(t, closing));
+            EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+        } else {
+            ASSERT_TRUE(
+                see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"));
+            ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+            EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+        }
+        EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
+    }
+}
+
+// A folder whose path is near MAX_PATH deep: db.dat fits in it, its temporary file does not,
+// so the program's names reach the system in their "\\?\" form; a filling and a report work.
+TEST(Program, AFolderNearMaxPathDeep) {
+    std::string root = scratchdir("shopprice-wine-deep"), dir = root;
+    // Windows sees it as "Z:" and the path: 250 characters.
+    while (dir.size() + 2 < 250) {
+        std::size_t room = std::min<std::size_t>(100, 250 - 2 - dir.size() - 1);
+        dir.append("/").append(room, 'd');
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
+    }
+    ASSERT_EQ(dir.size() + 2, 250u);
+    {
+        wineopts o;
+        o.dir = dir;
+        winerun t(exe(), o);
+        t.writefile("db.dat", storage(threeshops));
+        ASSERT_TRUE(loaded(t, 3));
+        ASSERT_TRUE(see(t, "выберите товар"));
+        t.send(k_enter);
+        ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
+        EXPECT_EQ(t.readfile("out.dat"), crlf(storage(threeshopsbread)));
+        t.send(" ");
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+        EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+        EXPECT_EQ(t.readfile("db.dat.bak"), storage(threeshops));
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak", "out.dat"}));
+    }
+    removetree(root);
 }
 
 // A lone Esc is a key at once, not the start of a sequence: it leaves a filling, which drops

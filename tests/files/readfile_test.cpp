@@ -7,31 +7,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/scratch.h"
 #include "files/readfile.h"
 
 namespace {
 
-class Mapped : public testing::Test {
+class Mapped : public scratchtest {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/shopprice-mapped-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string at(const std::string& name) const { return dir + "/" + name; }
     void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(at(name), std::ios::binary) << bytes;
+        tmp.writefile(name, bytes);
     }
-    std::string dir;
 };
 
 // Bytes that differ from page to page, so a page lost or moved shows.

@@ -1,32 +1,42 @@
-// The tests' one scratch directory: made fresh under /tmp, its files written, read and listed,
-// and removed with all below it at the end; with a gtest fixture that holds one.
+// The tests' one scratch directory: made fresh, its files written, read and listed, and
+// removed with all below it at the end; with a gtest fixture that holds one. Portable, so that
+// the files room's suite runs on both sides.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/files.h"
+#include "common/scratchside.h"
 
 class scratch {
   public:
-    // `owner`: when the tests run as root, the user who gets the directory and every file
-    // written in it, so that a run as that user may write there.
+    // `owner`: the user who gets the directory and every file written in it, where the tests
+    // may give them away, so that a run as that user may write there.
     explicit scratch(std::optional<unsigned> owner = std::nullopt)
-        : dir_(scratchdir("shopprice-test")) {
-        if (owner && geteuid() == 0)
-            owner_ = owner;
+        : dir_(newscratch()), owner_(owner) {
         own(dir_);
     }
     ~scratch() {
-        if (!removetree(dir_))
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        // Even where a test took away the owner's permissions, or made a file read-only; what a
+        // link leads to is never touched.
+        for (auto it = fs::recursive_directory_iterator(dir_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (!it->is_symlink(ec) && (it->is_directory(ec) || it->is_regular_file(ec)))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+        if (fs::exists(dir_, ec))
             ADD_FAILURE() << "scratch directory left: " << dir_;
     }
     scratch(const scratch&) = delete;
@@ -34,9 +44,13 @@ class scratch {
 
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    // The whole of a file; "" when it is missing.
     std::string readfile(const std::string& name) const {
-        return readall(path(name));
-    } // "": missing
+        std::ifstream f(path(name), std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
     void writefile(const std::string& name, std::string_view bytes) const {
         {
             std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
@@ -46,16 +60,23 @@ class scratch {
     }
     // Whether anything stands under `name`, a dangling link included.
     bool exists(const std::string& name) const {
-        struct stat st;
-        return lstat(path(name).c_str(), &st) == 0;
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(path(name), ec));
     }
     // The names in the directory, sorted: a temporary file left behind shows here.
-    std::vector<std::string> listdir() const { return filesin(dir_); }
+    std::vector<std::string> listdir() const {
+        std::vector<std::string> all;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_, ec))
+            all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
 
   private:
     void own(const std::string& p) const {
-        if (owner_ && chown(p.c_str(), *owner_, *owner_) != 0)
-            throw std::runtime_error("chown " + p);
+        if (owner_ && !giveto(p, *owner_))
+            throw std::runtime_error("cannot give " + p + " away");
     }
     std::string dir_;
     std::optional<unsigned> owner_;
@@ -66,6 +87,9 @@ class scratchtest : public testing::Test {
   protected:
     std::string at(const std::string& name) const { return tmp.path(name); }
     std::string get(const std::string& name) const { return tmp.readfile(name); }
+    void put(const std::string& name, const std::string& bytes) const {
+        tmp.writefile(name, bytes);
+    }
     std::vector<std::string> names() const { return tmp.listdir(); }
     scratch tmp;
     const std::string dir = tmp.dir();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pieces.h"
 #include "common/shops.h"
 #include "common/text.h"
 #include "shopdata/dbcases.h"
@@ -83,7 +84,7 @@ TEST(Reader, TwoShopsInTverFillEveryField) {
         {0, str("хлеб"_w)}, {0, str("молоко"_w)}, {1, str("хлеб"_w)}};
     const double prices[] = {25.5, 40, 31};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(offers.at[i].shopno, want[i].first) << i;
+        EXPECT_EQ(offers.at[i].number, want[i].first) << i;
         EXPECT_EQ(fieldtext(offers.at[i].name), want[i].second) << i;
         EXPECT_EQ(offers.at[i].price, prices[i]) << i;
     }
@@ -249,16 +250,6 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         for (std::size_t piece : pieces)
             EXPECT_EQ(dbmaxshops(piecesof(k.bytes, piece)), k.shops)
                 << '"' << k.bytes.substr(0, 40) << "\", pieces of " << piece;
-}
-
-// `bytes` in two pieces, the first of `cut` bytes; each piece as large as the room allows.
-dbsource twopieces(std::string_view bytes, std::size_t cut) {
-    return [bytes, cut, at = std::size_t(0)](char* to, std::size_t room) mutable {
-        std::size_t n = std::min(room, (at < cut ? cut : bytes.size()) - at);
-        std::memcpy(to, bytes.data() + at, n);
-        at += n;
-        return static_cast<std::ptrdiff_t>(n);
-    };
 }
 
 // Wherever the edge between two pieces falls, in a word, in or just beside a "***", on a NUL

@@ -30,3 +30,11 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
         return -1;
     return got;
 }
+
+bool readperms(readsrc& f, fileperms& perms) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(LongToHandle(f.handle), &info))
+        return false;
+    perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
+    return true;
+}

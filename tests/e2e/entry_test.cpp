@@ -3,12 +3,14 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/launch.h"
 #include "e2e/screens.h"
@@ -344,6 +346,42 @@ TEST(EntryItem, ALastStepThatFailsKeepsTheTypedShopsInAFileOfTheirOwn) {
             want.insert(want.begin() + 1, "db.dat.bak");
         EXPECT_EQ(t.listdir(), want);
     }
+}
+
+// A link put in db.dat's place while the filling is put in place lends the new db.dat neither
+// its target's bits nor its owner, and nothing is written through it.
+TEST(EntryItem, ALinkPutInDbDatsPlaceAtTheEndLendsItNothing) {
+    std::string holddir = scratchdir("shopprice-hold"), held = holddir + "/held";
+    ptyopts o;
+    // Held at the sync of the new db.dat, before its bits are given.
+    o.env = faultvars({"fsync", "db.dat.tmp", 1});
+    o.env.push_back("FAULT_HOLD=" + held);
+    ptyrun t(o);
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0640), 0);
+    t.writefile("theirs", "theirs");
+    ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(t.path("theirs").c_str(), unprivuid(), unprivuid()), 0);
+        ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
+    }
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false) &&
+                answer(t, q_shop, false));
+    for (int i = 0; i < 500 && access(held.c_str(), F_OK) != 0; ++i)
+        usleep(10000);
+    ASSERT_EQ(access(held.c_str(), F_OK), 0);
+    ASSERT_EQ(unlink(t.path("db.dat").c_str()), 0);
+    ASSERT_EQ(symlink("theirs", t.path("db.dat").c_str()), 0);
+    ASSERT_EQ(unlink(held.c_str()), 0);
+    ASSERT_TRUE(see(t, closing));
+    struct stat st {};
+    ASSERT_EQ(lstat(t.path("db.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    EXPECT_EQ(t.readfile("theirs"), "theirs");
+    EXPECT_TRUE(removetree(holddir));
 }
 
 } // namespace

@@ -131,7 +131,7 @@ bool editline() {
 // Reads the next whole line into is.wordline: typed and edited here on a terminal, else taken
 // from the byte stream as it comes. False when the user left with Esc.
 bool readline() {
-    if (onterminal())
+    if (keyboard())
         return editline();
     is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
     waitline(is.wordline);
@@ -165,7 +165,7 @@ bool keyfollows() {
 }
 
 void conpause() {
-    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+    cyrout(pauseprompt);
     newkey(false);
     rawout("\n");
     flushout();
@@ -186,7 +186,7 @@ std::string getword() {
         std::string w = nextword(is.wordline);
         if (!w.empty()) {
             // A word of a line typed at an earlier prompt is shown where it lands.
-            if (!typed && onterminal()) {
+            if (!typed && keyboard()) {
                 rawout(w);
                 rawout("\n");
             }
@@ -204,8 +204,4 @@ void dropwords() {
 
 bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, concoding(), storage);
-}
-
-bool keyboard() {
-    return onterminal();
 }

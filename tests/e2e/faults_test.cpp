@@ -216,7 +216,7 @@ void sweepitem(const sweep& s, const char* call, long& total) {
             // A filling whose last step failed keeps what was typed in a file of its own.
             if (spare) {
                 want.push_back("db.dat.new");
-                EXPECT_EQ(d.read("db.dat.new"), storage(newdb));
+                EXPECT_EQ(d.readfile("db.dat.new"), storage(newdb));
                 EXPECT_FALSE(dbnew);
                 EXPECT_TRUE(has(r.output, "введённое записано в файл db.dat.new")) << r.output;
             }

@@ -22,6 +22,9 @@ struct readsrc {
 // file (a FIFO put there never hangs the open) or stands behind a link that is not followed.
 bool readopen(const char* name, readsrc& f);
 
+// Closes `f`, if it is open; as its end does.
+void readclose(readsrc& f);
+
 // The permission bits (never setuid, setgid or sticky) and owner of the open file `f`.
 bool readperms(readsrc& f, fileperms& perms);
 

@@ -12,8 +12,13 @@
 #include "files/links_posix.h"
 
 readsrc::~readsrc() {
-    if (handle >= 0)
-        close(handle);
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle >= 0)
+        close(f.handle);
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {

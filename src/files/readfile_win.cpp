@@ -7,8 +7,13 @@
 #include "files/names_win.h"
 
 readsrc::~readsrc() {
-    if (handle != -1)
-        CloseHandle(LongToHandle(handle));
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle != -1)
+        CloseHandle(LongToHandle(f.handle));
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {

@@ -153,8 +153,10 @@ bool backupbegin(savebak& b, const savefile& f, const std::string& copy) {
     b.first.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     if (n < 0 || !readperms(b.src, b.was))
         return false;
-    if (n == 0)
+    if (n == 0) {
+        readclose(b.src);
         return true;
+    }
     // The copy is the program's own file, never written through a link another user may have
     // put in its place.
     if (!makeable(copy))
@@ -163,7 +165,9 @@ bool backupbegin(savebak& b, const savefile& f, const std::string& copy) {
     return true;
 }
 
-bool backupmake(savebak& b, savefile& f) {
+namespace {
+
+bool copyout(savebak& b, savefile& f) {
     // The new content is written out first: if that fails there is nothing to back up for,
     // and savecommit refuses.
     if (f.handle == -1 || f.failed || !flush(f) || b.copy.empty())
@@ -180,6 +184,15 @@ bool backupmake(savebak& b, savefile& f) {
     ok = ok && savecommit(b.k);
     if (!ok)
         savedrop(b.k);
+    return ok;
+}
+
+} // namespace
+
+// The old content is let go before the commit: Windows replaces no file a handle holds open.
+bool backupmake(savebak& b, savefile& f) {
+    bool ok = copyout(b, f);
+    readclose(b.src);
     return ok;
 }
 

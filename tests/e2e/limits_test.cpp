@@ -51,6 +51,25 @@ long statuskib(pid_t pid, const std::string& key) {
     return -1;
 }
 
+// The backup copy of db.dat streams: a 200 MB db.dat is kept in db.dat.bak under
+// `ulimit -v 200000`, where the whole file would not fit twice.
+TEST(Limits, ALargeDbDatIsBackedUpInLittleMemory) {
+    if (sanitized)
+        GTEST_SKIP() << "an address-space limit leaves a sanitizer no room";
+    ptyopts o;
+    o.setup = addrlimit(200000);
+    ptyrun t(o);
+    std::string big(200u << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4096)
+        big[i] = static_cast<char>('a' + i / 4096 % 26); // a piece lost or moved shows
+    t.writefile("db.dat", big);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, closing, 60000)) << t.screen();
+    EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    EXPECT_TRUE(t.readfile("db.dat.bak") == big);
+}
+
 // Memory that runs out while a large file loads is told, and the menu follows with the memory
 // given back: under `ulimit -v 200000` 100,000 shops may load or not, 150,000 cannot.
 TEST(Limits, MemoryRunningOutIsToldAndTheMenuFollows) {

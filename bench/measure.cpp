@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     }
     double wall = now() - start;
     std::FILE* f = std::fopen(argv[1], "a");
-    if (!f || std::fprintf(f, "%.6f %.6f %.6f %ld\n", wall, seconds(ru.ru_utime),
-                           seconds(ru.ru_stime), ru.ru_maxrss) < 0 ||
+    if (!f ||
+        std::fprintf(f, "%.6f %.6f %.6f %ld\n", wall, seconds(ru.ru_utime), seconds(ru.ru_stime),
+                     ru.ru_maxrss) < 0 ||
         std::fclose(f) != 0) {
         std::perror("measure: write");
         return 1;

@@ -12,7 +12,11 @@
 //                    first after a continue
 //   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
 //                    and before a stop
-//   BS SP BS         rubs out the last character of a line being typed (unshow)
+//   BS SP BS         rubs out the last character of a line being typed (lineedit.cpp); two
+//                    of each for a wide one
+//   ESC [ n A, ESC [ n C, ESC [ n D   the cursor up, right, left n places (1: no n), and
+//   ESC [ J          erase from the cursor to the end of the screen: the editing of a line
+//                    that wraps or is changed before its end (lineedit.cpp)
 // The alternate screen is used when standard output is a terminal and TERM names one that is
 // not "dumb".
 //
@@ -21,7 +25,6 @@
 
 #include "console/output.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -106,9 +109,12 @@ void redraw() {
     flushout();
 }
 
-void unshow(std::string_view rubout, std::size_t bytes) {
-    os.out += rubout;
-    os.shown.resize(os.shown.size() - std::min(bytes, os.shown.size()));
+void drawout(std::string_view bytes) {
+    os.out += bytes;
+}
+
+void keepshown(std::string_view bytes) {
+    os.shown += bytes;
 }
 
 void cyrout(std::string_view storage) {

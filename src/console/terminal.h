@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/lineinput.h"
+#include "console/lineedit.h"
 #include "text/codepage.h"
 
 // Puts /dev/null in the place of a standard descriptor (0, 1, 2) found closed, so that no file
@@ -32,7 +32,7 @@ bool onterminal();
 
 // How the terminal as found edits a line: its erase, kill, word-erase and end-of-input
 // characters, which the program's own line editing honours.
-lineedit termedit();
+editchars termedit();
 
 // Puts the terminal back as it was found; for every way out.
 void restoreterm();

@@ -5,7 +5,7 @@
 // Turns on the processing of the VT sequences the program writes (clear, alternate screen)
 // where the console on standard output takes it; else the clear is done through the console's
 // functions. Records the mode found first.
-void outkeymode();
+void outvton();
 
 // Puts the output's mode back as it was found; safe in the control handler's thread.
 void outrestore();

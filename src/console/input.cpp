@@ -118,7 +118,7 @@ std::string promptnow() {
 
 // Where a line typed now starts: after the prompt, on a terminal as wide as it is now.
 lineplace placenow() {
-    int cols = wincols();
+    int cols = windowsize().cols;
     return lineplace{
         .cols = cols, .col = columnafter(screencopy(), cols, concoding()), .enc = concoding()};
 }
@@ -174,7 +174,7 @@ bool editline(const std::string& prompt) {
 // Reads the next whole line into is.wordline: typed and edited here on a terminal, at
 // `prompt`, else taken from the byte stream as it comes. False when the user left with Esc.
 bool readline(const std::string& prompt) {
-    if (onterminal())
+    if (keyboard())
         return editline(prompt);
     is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
     waitline(is.wordline);
@@ -208,7 +208,7 @@ bool keyfollows() {
 }
 
 void conpause() {
-    cyrout("Для продолжения нажмите любую клавишу . . . "_w);
+    cyrout(pauseprompt);
     newkey(false);
     rawout("\n");
     flushout();
@@ -224,7 +224,7 @@ int newkey(bool wakeup) {
 
 std::string getword() {
     flushout();
-    bool tty = onterminal();
+    bool tty = keyboard();
     std::string prompt = tty ? promptnow() : std::string();
     bool typed = false; // the word comes from a line typed at this prompt
     for (;;) {
@@ -253,8 +253,4 @@ bool dropwords() {
 
 bool convword(std::string_view console, std::string& storage) {
     return fromcon(console, concoding(), storage);
-}
-
-bool keyboard() {
-    return onterminal();
 }

@@ -15,19 +15,11 @@
 #include <utility>
 
 #include "console/keys.h"
+#include "console/sequences.h"
 #include "text/columns.h"
 #include "text/words.h"
 
 namespace {
-
-constexpr int key_home = 71, key_end = 79, key_delete = 83; // second codes after key_prefix
-
-// Sequences the editor writes.
-constexpr std::string_view erasebelow = "\x1b[J"; // erase from the cursor to the screen's end
-
-std::string cursormove(char dir, int n) {
-    return n == 1 ? std::string("\x1b[") + dir : "\x1b[" + std::to_string(n) + dir;
-}
 
 // The width rows wrap at: unknown, no row wraps.
 int widthof(const lineplace& p) {
@@ -121,15 +113,15 @@ spot cursorspot(const linestate& s, const lineplace& p) {
 std::string moveto(spot a, spot b) {
     std::string out;
     if (b.row < a.row) {
-        out += cursormove('A', a.row - b.row);
+        out += seq_up(a.row - b.row);
     } else if (b.row > a.row) {
         out.append(static_cast<std::size_t>(b.row - a.row), '\n');
         a.col = 0;
     }
     if (b.col > a.col)
-        out += cursormove('C', b.col - a.col);
+        out += seq_right(b.col - a.col);
     else if (b.col < a.col)
-        out += b.col == 0 ? std::string("\r") : cursormove('D', a.col - b.col);
+        out += b.col == 0 ? std::string("\r") : seq_left(a.col - b.col);
     return out;
 }
 
@@ -149,7 +141,7 @@ std::string redrawfrom(linestate& s, const lineplace& p, std::size_t from) {
     int w = widthof(p);
     spot start = endof(s, p, from);
     std::string out = moveto(s.cursor, start);
-    out += erasebelow;
+    out += seq_erasebelow;
     std::string_view rest = std::string_view(s.line).substr(from);
     out += shownform(rest, p.enc);
     spot target = cursorspot(s, p);

@@ -7,13 +7,12 @@
 
 #include "text/codepage.h"
 
+// The pause's prompt, in the storage code page.
+inline constexpr std::string_view pauseprompt = "Для продолжения нажмите любую клавишу . . . "_w;
+
 // Sets up the output for the run: the console encoding that texts are converted to, and
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);
-
-// The copy of the screen: everything written since the last clear, in the console encoding;
-// good until the next output.
-std::string_view screencopy();
 
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.

@@ -2,10 +2,11 @@
 // WriteFile in the console's code page (the console turns those bytes into its characters).
 //
 // Where the console processes VT sequences (ENABLE_VIRTUAL_TERMINAL_PROCESSING, Windows 10 and
-// later) the program's bytes go as they are. On an older console the few sequences it writes
-// (output.cpp) are acted on here: the cursor home and the screen's erase through the console's
-// functions; the alternate screen and the scroll-back's erase are left out, so there the run's
-// screens stay in the scroll-back.
+// later) the program's bytes go as they are. On an older console every sequence the program
+// writes (sequences.h) is acted on here through the console's functions: the cursor home, the
+// screen's erase, which blanks the whole buffer and so the scroll-back with it, and the
+// marker line's erase; there is no alternate screen there, so its switches do nothing and the
+// last screen of the run stays in the window after it.
 
 #include "console/screen.h"
 
@@ -15,27 +16,30 @@
 #include <string_view>
 
 #include "console/conout_win.h"
+#include "console/console.h"
+#include "console/sequences.h"
 #include "files/writeall.h"
 
 namespace {
 
-struct outstate {
+// Standard output as the run found it.
+struct conout {
     bool known = false; // the mode was looked at
     bool console = false;
     DWORD found = 0; // the mode found
     bool vt = false; // VT processing is on
 };
 
-outstate os;
+conout co;
 
 HANDLE out() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
 void lookat() {
-    if (!os.known) {
-        os.known = true;
-        os.console = GetConsoleMode(out(), &os.found) != 0;
+    if (!co.known) {
+        co.known = true;
+        co.console = GetConsoleMode(out(), &co.found) != 0;
     }
 }
 
@@ -56,29 +60,79 @@ void erase(HANDLE h) {
     SetConsoleCursorPosition(h, COORD{0, 0});
 }
 
+// Blanks from the cursor to the end of its line, in the attributes of the text; the cursor
+// stays.
+void eraseline(HANDLE h) {
+    CONSOLE_SCREEN_BUFFER_INFO bi;
+    if (!GetConsoleScreenBufferInfo(h, &bi) || bi.dwCursorPosition.X >= bi.dwSize.X)
+        return;
+    DWORD cells = static_cast<DWORD>(bi.dwSize.X - bi.dwCursorPosition.X), done = 0;
+    FillConsoleOutputCharacterW(h, L' ', cells, bi.dwCursorPosition, &done);
+    FillConsoleOutputAttribute(h, bi.wAttributes, cells, bi.dwCursorPosition, &done);
+}
+
+// Blanks from the cursor to the end of the buffer, in the attributes of the text; the cursor
+// stays.
+void erasebelow(HANDLE h) {
+    CONSOLE_SCREEN_BUFFER_INFO bi;
+    if (!GetConsoleScreenBufferInfo(h, &bi))
+        return;
+    DWORD size = static_cast<DWORD>(bi.dwSize.X) * static_cast<DWORD>(bi.dwSize.Y);
+    DWORD at = static_cast<DWORD>(bi.dwCursorPosition.Y) * static_cast<DWORD>(bi.dwSize.X) +
+               static_cast<DWORD>(bi.dwCursorPosition.X);
+    DWORD done = 0;
+    if (at >= size)
+        return;
+    FillConsoleOutputCharacterW(h, L' ', size - at, bi.dwCursorPosition, &done);
+    FillConsoleOutputAttribute(h, bi.wAttributes, size - at, bi.dwCursorPosition, &done);
+}
+
+// The cursor `rows` down (up when below 0) and `cols` right (left), kept inside the buffer.
+void movecursor(HANDLE h, int rows, int cols) {
+    CONSOLE_SCREEN_BUFFER_INFO bi;
+    if (!GetConsoleScreenBufferInfo(h, &bi))
+        return;
+    auto clamp = [](int v, int most) {
+        return static_cast<SHORT>(v < 0 ? 0 : v > most ? most : v);
+    };
+    COORD c{clamp(bi.dwCursorPosition.X + cols, bi.dwSize.X - 1),
+            clamp(bi.dwCursorPosition.Y + rows, bi.dwSize.Y - 1)};
+    SetConsoleCursorPosition(h, c);
+}
+
 // The program's sequences acted on, for a console without VT processing; text between them
 // goes as it is.
 bool novtwrite(HANDLE h, std::string_view bytes) {
-    constexpr std::string_view seqs[] = {"\x1b[H", "\x1b[2J", "\x1b[3J", "\x1b[?1049h",
-                                         "\x1b[?1049l"};
-    while (!bytes.empty()) {
-        std::size_t esc = bytes.find('\x1b');
-        if (!conwrite(h, bytes.substr(0, esc)))
-            return false;
-        if (esc == std::string_view::npos)
-            return true;
-        bytes.remove_prefix(esc);
-        std::string_view seq = bytes.substr(0, 1); // an unknown ESC goes as text
-        for (std::string_view s : seqs)
-            if (bytes.starts_with(s))
-                seq = s;
-        if (seq == seqs[0])
+    for (const vtpiece& p : vtpieces(bytes)) {
+        switch (p.act) {
+        case vtact::text:
+            if (!conwrite(h, p.bytes))
+                return false;
+            break;
+        case vtact::home:
             SetConsoleCursorPosition(h, COORD{0, 0});
-        else if (seq == seqs[1])
+            break;
+        case vtact::erasescreen:
             erase(h);
-        else if (seq.size() == 1 && !conwrite(h, seq))
-            return false;
-        bytes.remove_prefix(seq.size());
+            break;
+        case vtact::eraseline:
+            eraseline(h);
+            break;
+        case vtact::erasebelow:
+            erasebelow(h);
+            break;
+        case vtact::up:
+            movecursor(h, -p.count, 0);
+            break;
+        case vtact::right:
+            movecursor(h, 0, p.count);
+            break;
+        case vtact::left:
+            movecursor(h, 0, -p.count);
+            break;
+        case vtact::none:
+            break;
+        }
     }
     return true;
 }
@@ -86,9 +140,9 @@ bool novtwrite(HANDLE h, std::string_view bytes) {
 // Writes `bytes` to standard output, whatever it is.
 bool put(std::string_view bytes) {
     lookat();
-    if (!os.console)
+    if (!co.console)
         return writeall(HandleToLong(out()), bytes);
-    return os.vt ? conwrite(out(), bytes) : novtwrite(out(), bytes);
+    return co.vt ? conwrite(out(), bytes) : novtwrite(out(), bytes);
 }
 
 DWORD WINAPI putnow(void* bytes) {
@@ -100,28 +154,21 @@ DWORD WINAPI putnow(void* bytes) {
 
 } // namespace
 
-void outkeymode() {
+void outvton() {
     lookat();
-    if (os.console)
-        os.vt = SetConsoleMode(out(), os.found | ENABLE_PROCESSED_OUTPUT |
+    if (co.console)
+        co.vt = SetConsoleMode(out(), co.found | ENABLE_PROCESSED_OUTPUT |
                                           ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 void outrestore() {
-    if (os.console && os.vt)
-        SetConsoleMode(out(), os.found);
+    if (co.console && co.vt)
+        SetConsoleMode(out(), co.found);
 }
 
 bool screenalt() {
     lookat();
-    return os.console;
-}
-
-int screencols() {
-    CONSOLE_SCREEN_BUFFER_INFO bi;
-    if (!GetConsoleScreenBufferInfo(out(), &bi))
-        return 0;
-    return bi.srWindow.Right - bi.srWindow.Left + 1;
+    return co.console;
 }
 
 bool screenput(std::string_view bytes) {

@@ -38,8 +38,13 @@ int standing(const std::wstring& name, bool nofollow, BY_HANDLE_FILE_INFORMATION
         DWORD err = GetLastError();
         return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? 0 : -1;
     }
-    bool file = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
-                !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    bool file = diskfile(h, info);
     CloseHandle(h);
     return file ? 1 : -1;
+}
+
+bool diskfile(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
+    // A device or a pipe would hang a read or never end it; a directory cannot be read.
+    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -17,3 +17,7 @@ std::string utf8name(const std::wstring& w);
 // information is put in `info`; 0 nothing; -1 something else (a directory, a device, a pipe)
 // or out of reach.
 int standing(const std::wstring& name, bool nofollow, BY_HANDLE_FILE_INFORMATION& info);
+
+// Whether the open `h` is a file on a disk (no directory, device or pipe), whose information is
+// then put in `info`.
+bool diskfile(HANDLE h, BY_HANDLE_FILE_INFORMATION& info);

@@ -1,32 +1,37 @@
-// The steps of a file's replacement that touch the file system, for savefile.cpp: one side of
-// them for each platform.
+// The system's steps of a file's replacement, one side of them for each platform; savefile.cpp
+// keeps the record and the order of the steps. A handle is the platform's: a descriptor, or a
+// Windows handle's value as HandleToLong gives it; -1 is none.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "files/savefile.h"
+#include "files/perms.h"
 
-// Finds the file `f.target` stands for (a link is written through, as an ordinary open for
-// writing would, but only where the kernel's protected_symlinks rule would follow it, and never
-// with `f.ownname`: a link there is replaced as a name), refuses one that may not be replaced,
-// then creates the temporary file beside it and registers it. False on failure; nothing was
-// created.
-bool replbegin(savefile& f);
+// True on a system whose text files end their lines with carriage return and line feed.
+extern const bool crlftext;
 
-// Passes `bytes` to the temporary file whole, as the host's text files hold them (on Windows
-// every line feed as carriage return and line feed), or as they are with `f.asis`. False when
-// the write failed.
-bool replwrite(savefile& f, std::string_view bytes);
+// Whether `target` may be replaced, and where: a link is written through, as an ordinary open
+// for writing would, but only where the kernel's protected_symlinks rule would follow it, and
+// `target` becomes the name it leads to; with `ownname` (the program's own file) a link there
+// is replaced as a name, never written through.
+bool replaceable(std::string& target, bool ownname);
 
-// Syncs the temporary file and closes it, gives it the permission bits and owner it is to keep,
-// renames it over the target and syncs the directory. False on failure; the temporary file is
-// then closed but still there.
-bool replput(savefile& f);
+// Creates a temporary file of a fresh name beside `target`, puts its name in `temp` and
+// returns its handle; -1 when it cannot be made.
+int tempbeside(const std::string& target, std::string& temp);
 
-// Closes and removes the temporary file, if there is one, and forgets it.
-void repldrop(savefile& f);
+// Syncs the temporary file `temp`, open as `handle`, gives it the permission bits and owner of
+// `from` when known, else those `target` has (or a new file's: 0666 less the umask), and closes
+// it, also on failure. False when a step failed.
+bool tempclose(int handle, const std::string& temp, const std::string& target, bool ownname,
+               const fileperms& from);
 
-// What stands under `target` now: 1 a file, whose permission bits and owner are put in `keep`;
-// 0 nothing; -1 something out of reach.
-int replstat(const std::string& target, filekeep& keep);
+// Renames `temp` over `target` and makes that durable. False when the rename failed.
+bool tempinplace(const std::string& temp, const std::string& target);
+
+// Closes `handle` without syncing it: the file is to be dropped.
+void tempabandon(int handle);
+
+// What stands under `target` now: 1 a file, whose permission bits and owner are put in
+// `perms`; 0 nothing; -1 something out of reach.
+int replstat(const std::string& target, fileperms& perms);

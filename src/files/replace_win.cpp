@@ -1,5 +1,5 @@
-// The Windows side of a file's replacement: CreateFileW, WriteFile with the host's line ends,
-// FlushFileBuffers, then MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+// The Windows side of a file's replacement: CreateFileW with CREATE_NEW, FlushFileBuffers,
+// then MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
 // (ReplaceFileW would also keep the old file's access list, but Wine's fails whenever it is
 // given no backup name.)
 //
@@ -16,18 +16,19 @@
 #include <windows.h>
 
 #include "files/names_win.h"
-#include "files/tempfile.h"
-#include "files/writeall.h"
+
+const bool crlftext = true;
 
 namespace {
 
-// The attributes a file keeps; the rest (read-only among them) are the system's or refused.
-constexpr DWORD keptattrs =
+// The attributes a new file takes over; the rest (read-only among them) are the system's or
+// refused.
+constexpr DWORD passedattrs =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The name a link at `name` leads to, where a write through it lands; false when it leads
+// The final name a link at `name` leads to, where a write through it lands; false when it leads
 // nowhere that can be opened.
-bool linkend(std::string& name) {
+bool finalname(std::string& name) {
     HANDLE h = CreateFileW(widename(name).c_str(), 0,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -47,21 +48,6 @@ bool linkend(std::string& name) {
     return !name.empty();
 }
 
-// Whether what stands at `f.target` may be replaced: nothing, or a file on a disk that is not
-// read-only. A directory, a device or a pipe is no file to replace.
-bool replaceable(savefile& f) {
-    BY_HANDLE_FILE_INFORMATION info;
-    int there = standing(widename(f.target), f.ownname, info);
-    if (there == 1 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !f.ownname) {
-        if (!linkend(f.target))
-            return false;
-        there = standing(widename(f.target), false, info);
-    }
-    if (there != 1)
-        return there == 0;
-    return !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-}
-
 // A fresh name beside `target`, as mkstemp would make one: the process, the clock and a count,
 // six letters of them. CREATE_NEW makes sure no other file has it.
 std::string freshname(const std::string& target) {
@@ -78,12 +64,26 @@ std::string freshname(const std::string& target) {
     return name;
 }
 
-// The temporary file, created and registered at once; false when it cannot be made.
-bool maketemp(savefile& f) {
+} // namespace
+
+// Nothing, or a file on a disk that is not read-only. A directory, a device or a pipe is no
+// file to replace.
+bool replaceable(std::string& target, bool ownname) {
+    BY_HANDLE_FILE_INFORMATION info;
+    int there = standing(widename(target), ownname, info);
+    if (there == 1 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !ownname) {
+        if (!finalname(target))
+            return false;
+        there = standing(widename(target), false, info);
+    }
+    if (there != 1)
+        return there == 0;
+    return !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+}
+
+int tempbeside(const std::string& target, std::string& temp) {
     for (int i = 0; i < 100; ++i) {
-        std::string name = freshname(f.target);
-        // An ending event between creating the file and registering it would leave it behind.
-        holdending hold;
+        std::string name = freshname(target);
         // Shared for deleting: the ending events remove it while it is still open.
         HANDLE h =
             CreateFileW(widename(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -91,79 +91,44 @@ bool maketemp(savefile& f) {
         if (h == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            return false;
+            return -1;
         }
-        f.fd = HandleToLong(h);
-        f.place = registertemp(name.c_str());
-        f.temp = name;
-        return true;
+        temp = name;
+        return HandleToLong(h);
     }
-    return false;
+    return -1;
 }
 
-// Puts the temporary file in the target's place, with the attributes it is to keep: those of
-// `f.from` when known (a copy), else those of the file it replaces.
-bool putinplace(const savefile& f) {
-    std::wstring temp = widename(f.temp), target = widename(f.target);
-    DWORD attrs = f.from.known ? f.from.mode : 0;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!f.from.known && standing(target, f.ownname, info) == 1)
-        attrs = info.dwFileAttributes & keptattrs;
-    SetFileAttributesW(temp.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
-    return MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-} // namespace
-
-bool replbegin(savefile& f) {
-    return replaceable(f) && maketemp(f);
-}
-
-bool replwrite(savefile& f, std::string_view bytes) {
-    if (f.asis)
-        return writeall(f.fd, bytes);
-    // The host's text file: every line feed as carriage return and line feed.
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
-    return writeall(f.fd, text);
-}
-
-bool replput(savefile& f) {
-    HANDLE h = LongToHandle(f.fd);
+// The attributes are set once the file is closed: those of `from` when known (a copy), else
+// those of the file it replaces.
+bool tempclose(int handle, const std::string& temp, const std::string& target, bool ownname,
+               const fileperms& from) {
+    HANDLE h = LongToHandle(handle);
     bool ok = FlushFileBuffers(h) != 0;
     ok = CloseHandle(h) != 0 && ok;
-    f.fd = -1;
-    if (!ok || !putinplace(f))
+    if (!ok)
         return false;
-    forgettemp(f.place);
-    f.place = -1;
-    f.temp.clear();
+    DWORD attrs = from.known ? from.mode : 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!from.known && standing(widename(target), ownname, info) == 1)
+        attrs = info.dwFileAttributes & passedattrs;
+    SetFileAttributesW(widename(temp).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 
-void repldrop(savefile& f) {
-    if (f.fd != -1) {
-        CloseHandle(LongToHandle(f.fd));
-        f.fd = -1;
-    }
-    if (!f.temp.empty()) {
-        DeleteFileW(widename(f.temp).c_str());
-        f.temp.clear();
-    }
-    forgettemp(f.place);
-    f.place = -1;
+bool tempinplace(const std::string& temp, const std::string& target) {
+    return MoveFileExW(widename(temp).c_str(), widename(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-int replstat(const std::string& target, filekeep& keep) {
+void tempabandon(int handle) {
+    CloseHandle(LongToHandle(handle));
+}
+
+int replstat(const std::string& target, fileperms& perms) {
     BY_HANDLE_FILE_INFORMATION info;
     int there = standing(widename(target), false, info);
     if (there == 1)
-        keep = filekeep{true, info.dwFileAttributes & keptattrs, 0, 0};
+        perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
     return there;
 }

@@ -1,28 +1,53 @@
-// Files replaced whole: the batches of the writes, the commit, and the copy of the old content;
-// the steps that touch the file system are the platform's (replace.h).
+// Files replaced whole: the record of a replacement, the batches of its writes, its temporary
+// file created, registered, committed or dropped, and the backup copy of the old content; the
+// system's own steps are the platform's (replace.h).
 
 #include "files/savefile.h"
 
+#include "files/ending.h"
 #include "files/readfile.h"
 #include "files/replace.h"
+#include "files/tempfile.h"
+#include "files/writeall.h"
 
 namespace {
 
 constexpr std::size_t batch = 64 * 1024;
 
-// Passes `bytes` to the file whole; false (and `failed` set) when a write fails.
-bool passon(savefile& f, std::string_view bytes) {
-    if (replwrite(f, bytes))
+// `bytes` as the host's text files hold them: on Windows every line feed as carriage return and
+// line feed.
+std::string hosttext(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+// Writes `bytes` to the file whole, as the host's text unless `asis`; false (and `failed` set)
+// when a write fails.
+bool writeout(savefile& f, std::string_view bytes) {
+    if (f.asis || !crlftext ? writeall(f.handle, bytes) : writeall(f.handle, hosttext(bytes)))
         return true;
     f.failed = true;
     return false;
 }
 
-// Passes the pending bytes to the file.
+// Writes out the pending bytes.
 bool flush(savefile& f) {
-    bool ok = passon(f, f.pending);
+    bool ok = writeout(f, f.pending);
     f.pending.clear();
     return ok;
+}
+
+// The temporary file is done with: renamed into place, or removed.
+void forget(savefile& f) {
+    forgettemp(f.place);
+    f.place = -1;
+    f.temp.clear();
 }
 
 } // namespace
@@ -34,15 +59,23 @@ savefile::~savefile() {
 bool savebegin(savefile& f, const std::string& target, bool ownname) {
     savedrop(f); // nothing of an earlier replacement through `f` stays unfinished
     f.failed = false;
-    f.from = filekeep{};
+    f.from = fileperms{};
     f.asis = false;
     f.target = target;
     f.ownname = ownname;
-    return replbegin(f);
+    if (!replaceable(f.target, ownname))
+        return false;
+    // An ending signal between creating the file and registering it would leave it behind.
+    holdending hold;
+    f.handle = tempbeside(f.target, f.temp);
+    if (f.handle == -1)
+        return false;
+    f.place = registertemp(f.temp.c_str());
+    return true;
 }
 
 bool savewrite(savefile& f, std::string_view bytes) {
-    if (f.fd < 0 || f.failed) {
+    if (f.handle == -1 || f.failed) {
         f.failed = true;
         return false;
     }
@@ -53,13 +86,13 @@ bool savewrite(savefile& f, std::string_view bytes) {
     // A batch is full: what is pending goes first, then these bytes, without copying a
     // large piece of them.
     if (bytes.size() >= batch)
-        return flush(f) && passon(f, bytes);
+        return flush(f) && writeout(f, bytes);
     f.pending.append(bytes);
     return flush(f);
 }
 
-bool savepass(savefile& f) {
-    if (f.fd < 0 || f.failed) {
+bool saveflush(savefile& f) {
+    if (f.handle == -1 || f.failed) {
         f.failed = true;
         return false;
     }
@@ -67,21 +100,30 @@ bool savepass(savefile& f) {
 }
 
 bool savecommit(savefile& f) {
-    if (f.fd < 0 || f.failed || !flush(f)) {
+    if (f.handle == -1 || f.failed || !flush(f)) {
         savedrop(f);
         return false;
     }
-    if (!replput(f)) {
+    bool ok = tempclose(f.handle, f.temp, f.target, f.ownname, f.from);
+    f.handle = -1;
+    if (!ok || !tempinplace(f.temp, f.target)) {
         f.failed = true;
         savedrop(f);
         return false;
     }
+    forget(f);
     return true;
 }
 
 void savedrop(savefile& f) {
     f.pending.clear();
-    repldrop(f);
+    if (f.handle != -1) {
+        tempabandon(f.handle);
+        f.handle = -1;
+    }
+    if (!f.temp.empty())
+        removenow(f.temp.c_str());
+    forget(f);
 }
 
 bool savewhole(const std::string& target, std::string_view bytes) {
@@ -95,15 +137,15 @@ bool savewhole(const std::string& target, std::string_view bytes) {
     return savecommit(f);
 }
 
-bool savekeep(savefile& f, const std::string& copy) {
-    // The new content is written out first: if that fails there is nothing to keep a copy
-    // for, and savecommit refuses.
-    if (f.fd < 0 || f.failed || !flush(f))
+bool savebackup(savefile& f, const std::string& copy) {
+    // The new content is written out first: if that fails there is nothing to back up for,
+    // and savecommit refuses.
+    if (f.handle == -1 || f.failed || !flush(f))
         return true;
-    filekeep was;
+    fileperms was;
     int there = replstat(f.target, was);
     if (there <= 0)
-        return there == 0; // gone meanwhile: nothing to keep
+        return there == 0; // gone meanwhile: nothing to back up
     std::string old;
     if (!readwhole(f.target.c_str(), old))
         return false;

@@ -6,21 +6,16 @@
 #include <string>
 #include <string_view>
 
-// What a new file keeps of another one: its permission bits and owner.
-struct filekeep {
-    bool known = false; // false: the new file keeps what the target has (or a new file's bits)
-    unsigned mode = 0;  // permission bits
-    unsigned uid = 0, gid = 0;
-};
+#include "files/perms.h"
 
 struct savefile {
-    std::string target; // the file being replaced, such as "db.dat"
-    std::string temp;   // the temporary file while it is open
-    int fd = -1;
+    std::string target;   // the file being replaced, such as "db.dat"
+    std::string temp;     // the temporary file while it is there
+    int handle = -1;      // the temporary file's, while open: the platform's (replace.h); -1 none
     int place = -1;       // the temporary file's place in the registry
     bool failed = false;  // a step went wrong; commit then refuses
     std::string pending;  // written but not yet passed to the file: one write call a batch
-    filekeep from;        // when known, what the new file gets instead of the old one's
+    fileperms from;       // when known, what the new file gets instead of the old one's
     bool ownname = false; // the program's own file: a link in its place is replaced as a name
     bool asis = false;    // the bytes go in as they are (a copy), not as the host's text
 
@@ -44,19 +39,20 @@ bool savewrite(savefile& f, std::string_view bytes);
 
 // Passes what is gathered to the file now, so that a failing write shows at once; false (and
 // `failed` set) when it fails.
-bool savepass(savefile& f);
+bool saveflush(savefile& f);
 
 // Syncs the temporary file, gives it the old file's permission bits (or 0666 less the umask
 // for a new file), renames it over the target and syncs the directory. False on any failure;
 // the temporary file is then removed and the target left as it was.
 bool savecommit(savefile& f);
 
-// Before savecommit: writes out the new content, then keeps what the target holds now as
-// `copy` (the same bytes, permission bits and, where allowed, owner), replaced whole like the
+// Before savecommit: writes out the new content, then makes `copy` a backup of what the target
+// holds now (the same bytes, permission bits and, where allowed, owner), replaced whole like the
 // target. When the new content cannot be written, no copy is made and savecommit refuses. A target
-// that is empty, or no longer there, has nothing to keep: no copy is made and `copy` is left alone.
-// False when the copy could not be made; `copy` is then as it was, and `f` still unfinished.
-bool savekeep(savefile& f, const std::string& copy);
+// that is empty, or no longer there, has nothing to back up: no copy is made and `copy` is left
+// alone. False when the copy could not be made; `copy` is then as it was, and `f` still
+// unfinished.
+bool savebackup(savefile& f, const std::string& copy);
 
 // Drops an unfinished temporary file; the target stays as it was.
 void savedrop(savefile& f);

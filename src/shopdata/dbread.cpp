@@ -307,16 +307,6 @@ bool parseshopno(std::string_view word, std::int32_t& value) {
     return true;
 }
 
-dbsource piecesof(std::string_view bytes, std::size_t piece) {
-    return [bytes, piece, at = std::size_t(0)](char* to, std::size_t room) mutable {
-        std::size_t n = std::min({piece, room, bytes.size() - at});
-        if (n > 0)
-            std::memcpy(to, bytes.data() + at, n);
-        at += n;
-        return static_cast<std::ptrdiff_t>(n);
-    };
-}
-
 long long dbmaxshops(const dbsource& src) {
     cursor in{src};
     dbword word;

@@ -160,7 +160,7 @@ void tellunreadable() {
 // `written` is false; tells which, and waits for the key that ends the dialogue.
 void finish(filling& fill, bool written) {
     // The shops typed in earlier are never replaced without a copy to get them back from.
-    bool kept = !written || savekeep(fill.f, bakname);
+    bool kept = !written || savebackup(fill.f, bakname);
     if (!written || !kept)
         savedrop(fill.f);
     bool committed = kept && written && savecommit(fill.f);
@@ -225,7 +225,7 @@ void fillentry() {
     bool written = true;
     bool typing = keyboard();
     while (written && ask("ввести данные?"_w))
-        written = entershop(fill) && (!typing || savepass(fill.f));
+        written = entershop(fill) && (!typing || saveflush(fill.f));
     finish(fill, written);
 }
 

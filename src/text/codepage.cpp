@@ -112,6 +112,29 @@ coding codingof(std::string_view codeset) {
     return coding::ascii;
 }
 
+unsigned winpage(coding c) {
+    switch (c) {
+    case coding::utf8:
+        return 65001;
+    case coding::cp866:
+        return 866;
+    case coding::koi8r:
+        return 20866;
+    case coding::cp1251:
+        return 1251;
+    case coding::ascii:
+        break;
+    }
+    return 20127;
+}
+
+coding pagecoding(unsigned codepage) {
+    for (coding c : {coding::utf8, coding::cp866, coding::koi8r, coding::cp1251})
+        if (winpage(c) == codepage)
+            return c;
+    return coding::ascii;
+}
+
 std::string tocon(std::string_view storage, coding c) {
     std::string out;
     out.reserve(c == coding::utf8 ? storage.size() * 2 : storage.size());

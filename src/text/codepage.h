@@ -17,6 +17,12 @@ enum class coding { utf8, cp866, koi8r, cp1251, ascii };
 // codeset is taken as UTF-8; a codeset the program does not know gets `ascii`.
 coding codingof(std::string_view codeset);
 
+// The Windows code page of a console encoding (65001, 866, 20866, 1251; US-ASCII's 20127 for
+// `ascii`), and the console encoding of a Windows code page (`ascii` for one the program does
+// not speak).
+unsigned winpage(coding c);
+coding pagecoding(unsigned codepage);
+
 // Storage (Windows-1251) to console. A character the console cannot show becomes "?", and so
 // does a control byte other than tab, line feed and carriage return.
 std::string tocon(std::string_view storage, coding c);

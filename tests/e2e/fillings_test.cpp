@@ -1,5 +1,5 @@
 // Two copies of the program filling db.dat in the same directory: the second is told and
-// changes nothing while the first fills, and the first's lock ends with it.
+// changes nothing while the first fills, and the first's lock ends with its filling or with it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -75,6 +75,21 @@ TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
     EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
     EXPECT_EQ(a.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
     EXPECT_TRUE(removetree(holddir));
+}
+
+// A finished filling lets its lock go: a second filling in the same run takes it again, and
+// keeps another copy out while it fills.
+TEST(Fillings, ASecondFillingInTheSameRunTakesTheLockAgain) {
+    ptyrun a;
+    a.writefile("db.dat", storage(oneshop));
+    ASSERT_TRUE(startfill(a) && shop(a, "Тверь", "Мира", "7") && finish(a) && pastpause(a));
+    ASSERT_EQ(a.readfile("db.dat"), storage(mirashop));
+    ASSERT_TRUE(startfill(a) && showsexactly(a, yesno(q_shop, true)));
+    EXPECT_TRUE(toldbusy(a.dir()));
+    ASSERT_TRUE(shop(a, "Тверь", "Волга", "5") && finish(a));
+    EXPECT_EQ(a.readfile("db.dat"), storage("\n0\nТверь\nВолга\n5\n***"));
+    EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
+    EXPECT_EQ(a.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
 }
 
 // The lock dies with its process, however it ends, and leaves no file of its own.

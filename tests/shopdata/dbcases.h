@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/pieces.h"
 #include "common/text.h"
 #include "shopdata/dbread.h"
 #include "text/codepage.h"

@@ -343,7 +343,10 @@ TEST(Program, CtrlCLeavesNoTemporaryFile) {
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
 }
 
-// The options on the console's code page, and their exit statuses.
+// The options on the console's code page, and their exit statuses: run from cmd, which shares
+// the console, they end at once; alone on the console, as Explorer starts a program, the window
+// would close with the run, so the answer waits for a key. "/?" is the help; an argument is
+// read in UTF-16 and shown as typed, Cyrillic included.
 TEST(Program, OptionsAsOnLinux) {
     struct optcase {
         std::vector<std::string> args;
@@ -355,16 +358,34 @@ TEST(Program, OptionsAsOnLinux) {
          "shopprice " SHOPPRICE_VERSION "\nCopyright (c) 2026 Смирнова Анна Викторовна",
          0},
         {{"--help"}, "Использование: shopprice [ПАРАМЕТР]", 0},
+        {{"/?"}, "Использование: shopprice [ПАРАМЕТР]", 0},
         {{"-x"}, "shopprice: неверный параметр \"-x\"; справка: shopprice --help", 2},
+        {{"--тест"}, "shopprice: неверный параметр \"--тест\"; справка: shopprice --help", 2},
     };
     for (const optcase& c : cases) {
-        SCOPED_TRACE(c.args[0]);
-        wineopts o;
-        o.args = c.args;
-        winerun t(exe(), o);
-        EXPECT_TRUE(see(t, c.shown));
-        EXPECT_EQ(t.waitexit(), c.status);
+        for (bool alone : {false, true}) {
+            SCOPED_TRACE(c.args[0] + (alone ? " alone on the console" : " from cmd"));
+            wineopts o;
+            o.args = c.args;
+            o.codepage = alone ? 0 : 866;
+            winerun t(exe(), o);
+            EXPECT_TRUE(see(t, c.shown));
+            if (alone) {
+                EXPECT_TRUE(see(t, pausetext));
+                EXPECT_EQ(t.waitexit(500), -1) << "the window closed unread";
+                t.send(" ");
+            }
+            EXPECT_EQ(t.waitexit(), c.status);
+        }
     }
+    // The help tells the statuses as Windows gives them.
+    wineopts o;
+    o.args = {"--help"};
+    o.codepage = 866;
+    winerun t(exe(), o);
+    EXPECT_TRUE(see(t, "0xC000013A (-1073741510) - прервана клавишами Ctrl+C, Ctrl+Break или "
+                       "закрытием окна."));
+    EXPECT_EQ(t.text().find("128+N"), std::string::npos);
 }
 
 // Standard input from a pipe: the same keys as bytes, and its end ends the run with status 1.

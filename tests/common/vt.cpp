@@ -13,14 +13,14 @@ char32_t decode(std::string_view s, std::size_t& used) {
         used = 1;
         return 0xFFFD;
     }
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    char32_t cp = static_cast<char32_t>(len == 1 ? b : b & (0x7F >> len));
     for (int k = 1; k < len; ++k) {
         unsigned char c = static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
         if ((c & 0xC0) != 0x80) {
             used = 1;
             return 0xFFFD;
         }
-        cp = (cp << 6) | (c & 0x3F);
+        cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
     }
     used = static_cast<std::size_t>(len);
     return cp;

@@ -196,14 +196,14 @@ TEST(Editing, AfterARefusedWordTheRestOfItsLineIsDropped) {
     }
     {
         SCOPED_TRACE("through a pipe");
-        scriptdir d;
-        d.write("db.dat", "");
+        scratch d(unprivuid());
+        d.writefile("db.dat", "");
         scriptrun r = runscript(d, "\x1b[B\r\r\r" + city30 + " Лесная 3\n" + city30 +
                                        "\nТверь\nМира\n7\n" + s_endfill);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(has(r.output, refused + dropped + "\tгород " + refused + "\tгород "))
             << r.output;
-        EXPECT_EQ(d.read("db.dat"), tverfile);
+        EXPECT_EQ(d.readfile("db.dat"), tverfile);
     }
 }
 

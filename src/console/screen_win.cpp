@@ -138,6 +138,35 @@ void eraseline(HANDLE h) {
     FillConsoleOutputAttribute(h, bi.wAttributes, cells, bi.dwCursorPosition, &done);
 }
 
+// Blanks from the cursor to the end of the buffer, in the attributes of the text; the cursor
+// stays.
+void erasebelow(HANDLE h) {
+    CONSOLE_SCREEN_BUFFER_INFO bi;
+    if (!GetConsoleScreenBufferInfo(h, &bi))
+        return;
+    DWORD size = static_cast<DWORD>(bi.dwSize.X) * static_cast<DWORD>(bi.dwSize.Y);
+    DWORD at = static_cast<DWORD>(bi.dwCursorPosition.Y) * static_cast<DWORD>(bi.dwSize.X) +
+               static_cast<DWORD>(bi.dwCursorPosition.X);
+    DWORD done = 0;
+    if (at >= size)
+        return;
+    FillConsoleOutputCharacterW(h, L' ', size - at, bi.dwCursorPosition, &done);
+    FillConsoleOutputAttribute(h, bi.wAttributes, size - at, bi.dwCursorPosition, &done);
+}
+
+// The cursor `rows` down (up when below 0) and `cols` right (left), kept inside the buffer.
+void movecursor(HANDLE h, int rows, int cols) {
+    CONSOLE_SCREEN_BUFFER_INFO bi;
+    if (!GetConsoleScreenBufferInfo(h, &bi))
+        return;
+    auto clamp = [](int v, int most) {
+        return static_cast<SHORT>(v < 0 ? 0 : v > most ? most : v);
+    };
+    COORD c{clamp(bi.dwCursorPosition.X + cols, bi.dwSize.X - 1),
+            clamp(bi.dwCursorPosition.Y + rows, bi.dwSize.Y - 1)};
+    SetConsoleCursorPosition(h, c);
+}
+
 // The program's sequences acted on, for a console without VT processing; text between them
 // goes as it is.
 bool novtwrite(HANDLE h, std::string_view bytes) {
@@ -155,6 +184,18 @@ bool novtwrite(HANDLE h, std::string_view bytes) {
             break;
         case vtact::eraseline:
             eraseline(h);
+            break;
+        case vtact::erasebelow:
+            erasebelow(h);
+            break;
+        case vtact::up:
+            movecursor(h, -p.count, 0);
+            break;
+        case vtact::right:
+            movecursor(h, 0, p.count);
+            break;
+        case vtact::left:
+            movecursor(h, 0, -p.count);
             break;
         case vtact::none:
             break;

@@ -253,9 +253,9 @@ bool keyboard() {
     return ts.tty;
 }
 
-lineedit termedit() {
+editchars termedit() {
     // Backspace, and Ctrl+Z, the console's end of input, on an empty line.
-    return lineedit{0x08, -1, concoding() == coding::utf8, -1, 0x1a};
+    return editchars{.erase = 0x08, .eof = 0x1a};
 }
 
 void restoreterm() {

@@ -43,6 +43,26 @@ bool ask(std::string_view question) {
     return a == 1;
 }
 
+// After a refusal: the words left on the refused word's line were meant to follow it, so none
+// answers the question asked again.
+void telldropped() {
+    if (dropwords())
+        cyrout(" остальные слова строки отброшены\n"_w);
+}
+
+// Refuses a typed word that has characters Windows-1251 lacks, naming them.
+void tellunstorable(std::string_view typed) {
+    std::string named = missing1251(typed, concoding());
+    if (named.empty()) {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+    } else {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251: "_w);
+        rawout(named); // the console's own characters, as typed
+        rawout("\n");
+    }
+    telldropped();
+}
+
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
 // Esc leaves the dialogue.
 std::string askword(entryword w, std::string_view prompt) {
@@ -53,13 +73,14 @@ std::string askword(entryword w, std::string_view prompt) {
             throw entryleft{};
         std::string word;
         if (!convword(typed, word)) {
-            cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+            tellunstorable(typed);
             continue;
         }
         std::string_view why = wordfault(w, word);
         if (why.empty())
             return word;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -73,6 +94,7 @@ std::string askdate() {
         std::string_view why = dayfault(day, month, year);
         while (!why.empty()) {
             cyrout(why);
+            telldropped();
             day = askword(entryword::day, " день  "_w);
             why = dayfault(day, month, year);
         }
@@ -80,6 +102,7 @@ std::string askdate() {
         if (why.empty())
             return day + "." + month + "." + year;
         cyrout(why);
+        telldropped();
     }
 }
 

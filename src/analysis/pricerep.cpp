@@ -135,10 +135,13 @@ reported pricerep(shopstack& sshop, const offerlist& offers) {
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
-    if (savewhole("out.dat", text))
+    emptystack(sshop); // popped, it still holds its table of pointers, a word a shop
+    fault why = fault::none;
+    if (savewhole("out.dat", text, &why))
         return reported::written;
     rawout("\n\n");
     cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+    cyrout(faulttext(why));
     conpause();
     return reported::unwritten;
 }

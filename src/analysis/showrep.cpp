@@ -53,7 +53,7 @@ bool listsnoshop(bytewindow& w) {
 void showrep(bool fresh) {
     if (sshowq("вывести содержимое файла с результатами поиска?"_w, true) != 1)
         return; // No, or Esc
-    if (!find("out.dat") && !present("out.dat")) {
+    if (!find("out.dat") && !foreignlink("out.dat") && !present("out.dat")) {
         cyrout("файл не существует"_w);
         return;
     }
@@ -66,7 +66,11 @@ void showrep(bool fresh) {
         w.at(0); // the first read tells a file that cannot be read
     }
     if (!opened || w.failed) {
-        cyrout("не удалось прочитать файл out.dat"_w);
+        if (foreignlink("out.dat"))
+            cyrout("не удалось прочитать файл out.dat: это ссылка другого пользователя в общем "
+                   "каталоге"_w);
+        else
+            cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
     bool shopless = conscreen() && listsnoshop(w);

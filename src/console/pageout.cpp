@@ -1,15 +1,10 @@
 // The pager on the console: its parts written, the keys read at each stop, a resize.
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/output.h"
 #include "console/pager.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/sequences.h"
 
 namespace {
-
-// Erases the marker line, the cursor left in its first column for the next part.
-constexpr std::string_view markererase = "\r\x1b[K";
 
 // Text written at once (the rest after Esc, a text on a pipe) goes to the terminal in pieces of
 // about this size, so that the output never holds more.
@@ -18,8 +13,11 @@ constexpr std::size_t sendevery = 65536;
 } // namespace
 
 bool pageout(const piecereader& read, int after, std::string_view trail, bool* wrote) {
-    int cols = screencols();
-    int rows = onterminal() && cols > 0 ? winrows() : 0;
+    // Text is broken at the width of the terminal it reaches: none where standard output is
+    // no terminal; it is paged only where keys come from a terminal too.
+    termsize w = windowsize();
+    int cols = w.output ? w.cols : 0;
+    int rows = keyboard() && cols > 0 ? w.rows : 0;
     std::string head(screencopy()); // what stands above the first part, for its redraw
     bool utf8 = concoding() == coding::utf8;
     auto view = [&] {
@@ -38,7 +36,7 @@ bool pageout(const piecereader& read, int after, std::string_view trail, bool* w
             held = 0;
         }
     };
-    out.erase = [] { rawout(markererase); };
+    out.erase = [] { rawout(seq_markererase); };
     out.clear = [&](bool withhead) {
         clrscr();
         if (withhead)
@@ -51,8 +49,9 @@ bool pageout(const piecereader& read, int after, std::string_view trail, bool* w
         int second = -1;
         int key = newkey(true, &second);
         if (key == key_redraw) {
-            cols = screencols();
-            rows = cols > 0 ? winrows() : 0;
+            w = windowsize();
+            cols = w.output ? w.cols : 0;
+            rows = cols > 0 ? w.rows : 0;
             pageresize(p, view(), out);
         } else {
             pagestep(p, pagekeyof(key, second), out);

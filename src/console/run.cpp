@@ -48,7 +48,7 @@ void conquit(std::string_view storage) {
 }
 
 bool conscreen() {
-    return onterminal() && screenalt();
+    return keyboard() && screenalt();
 }
 
 void holdwindow() {

@@ -7,8 +7,13 @@
 #include "files/names_win.h"
 
 readsrc::~readsrc() {
-    if (handle != -1)
-        CloseHandle(LongToHandle(handle));
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle != -1)
+        CloseHandle(LongToHandle(f.handle));
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {
@@ -35,4 +40,12 @@ bool readseek(readsrc& f, long long at) {
     LARGE_INTEGER to;
     to.QuadPart = at;
     return SetFilePointerEx(LongToHandle(f.handle), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool readperms(readsrc& f, fileperms& perms) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(LongToHandle(f.handle), &info))
+        return false;
+    perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
+    return true;
 }

@@ -2,7 +2,6 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/terminal.h"
 #include "shell/cmdline.h"
 #include "shell/menu.h"
 #include "shell/options.h"

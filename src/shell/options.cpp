@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/console.h"
 #include "shell/cmdline.h"
 #include "text/codepage.h"
 #include "text/words.h"

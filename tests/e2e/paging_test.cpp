@@ -56,15 +56,6 @@ std::string part(const std::vector<std::string>& rows, std::size_t from, std::si
     return s;
 }
 
-// Item 1 on an empty db.dat, so the viewer shows the out.dat already there, under the line
-// that says it is an earlier search's; answers Yes.
-bool toviewer(ptyrun& t) {
-    t.writefile("db.dat", "");
-    t.writefile("out.dat", storage(tallreport()));
-    return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-           answer(t, q_view, true);
-}
-
 const std::string tail = "\n\n\n" + std::string(pausetext);
 
 // The lines of the assignment screen, its last one (the way back) among them.
@@ -72,7 +63,7 @@ constexpr int assignmentlines = 27;
 
 TEST(Paging, TheViewersTextStopsAtEveryScreenfulAndGoesBack) {
     ptyrun t;
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     std::vector<std::string> rows = rowsat(80);
     ASSERT_EQ(rows.size(), 60u);
     // Under the question's two rows and the earlier search's line, 20 rows and the marker on
@@ -109,7 +100,7 @@ TEST(Paging, QAndEscShowTheRestAtOnce) {
     for (std::string_view key : {std::string_view("q"), k_esc}) {
         SCOPED_TRACE(key == "q" ? "q" : "Esc");
         ptyrun t;
-        ASSERT_TRUE(toviewer(t));
+        ASSERT_TRUE(toearlier(t, storage(tallreport())));
         std::vector<std::string> rows = rowsat(80);
         std::string screen = yesno(q_view, true) + std::string(earlier) + part(rows, 0, 20) + "\n" +
                              pagemark(1, 20, 60);
@@ -121,7 +112,7 @@ TEST(Paging, QAndEscShowTheRestAtOnce) {
 
 TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     ptyrun t;
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     std::vector<std::string> wide = rowsat(80), narrow = rowsat(40);
     ASSERT_EQ(narrow.size(), 120u);
     ASSERT_TRUE(see(t, pagemarkstart));
@@ -153,7 +144,7 @@ TEST(Paging, WithTheHeightUnknownTheTextGoesOutWhole) {
     ptyopts o;
     o.rows = 0;
     ptyrun t(o);
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     ASSERT_TRUE(showsexactly(t, yesno(q_view, true) + std::string(earlier) +
                                     part(rowsat(80), 0, 60) + tail));
 }
@@ -224,10 +215,7 @@ TEST(Paging, AResizeAtTheClosingPauseDrawsTheScreenNotTheReport) {
     for (int i = 0; report.size() < (4u << 20); ++i)
         report += "строка" + std::to_string(i) + " и ещё слова в ней\n";
     ptyrun t;
-    t.writefile("db.dat", "");
-    t.writefile("out.dat", storage(report));
-    ASSERT_TRUE(choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-                answer(t, q_view, true) && see(t, pagemarkstart));
+    ASSERT_TRUE(toearlier(t, storage(report)) && see(t, pagemarkstart));
     t.send("q");
     ASSERT_TRUE(see(t, pausetext, 30000));
     t.settle();

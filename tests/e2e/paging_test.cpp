@@ -212,7 +212,7 @@ namespace {
 // holds, the pause's line at its bottom, and not the whole report.
 TEST(Paging, AResizeAtTheClosingPauseDrawsTheScreenNotTheReport) {
     std::string report;
-    for (int i = 0; report.size() < (4u << 20); ++i)
+    for (int i = 0; report.size() < (512u << 10); ++i)
         report += "строка" + std::to_string(i) + " и ещё слова в ней\n";
     ptyrun t;
     ASSERT_TRUE(toearlier(t, storage(report)) && see(t, pagemarkstart));

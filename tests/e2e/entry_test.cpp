@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -346,6 +347,35 @@ TEST(EntryItem, ALastStepThatFailsKeepsTheTypedShopsInAFileOfTheirOwn) {
             want.insert(want.begin() + 1, "db.dat.bak");
         EXPECT_EQ(t.listdir(), want);
     }
+}
+
+// Memory that runs out at the last step, where the old content is copied, loses nothing typed
+// either: it stays in db.dat.new, and the message says why db.dat is as it was.
+TEST(EntryItem, MemoryRunningOutAtTheLastStepKeepsTheTypedShops) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized program's allocator is its sanitizer's";
+#endif
+    std::string armdir = scratchdir("shopprice-arm"), armed = armdir + "/armed";
+    ptyopts o;
+    o.env = {std::string("LD_PRELOAD=") + NOMEMLIB, "MEMFAULT_ARMED=" + armed,
+             "MEMFAULT_SIZE=65536"};
+    ptyrun t(o);
+    std::string old = storage(oneshop);
+    while (old.size() < 200000) // more than a piece of the copy
+        old += storage("\n1\nTver\nMira\n7\n***");
+    t.writefile("db.dat", old);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    std::ofstream(armed) << "";
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, "не хватило памяти: файл db.dat оставлен прежним, введённое записано в "
+                       "файл db.dat.new"));
+    ASSERT_EQ(unlink(armed.c_str()), 0);
+    t.send("x");
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.readfile("db.dat"), old);
+    EXPECT_EQ(t.readfile("db.dat.new"), storage(mirashop));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.new"}));
+    EXPECT_TRUE(removetree(armdir));
 }
 
 // A link put in db.dat's place while the filling is put in place lends the new db.dat neither

@@ -43,6 +43,26 @@ bool ask(std::string_view question) {
     return a == 1;
 }
 
+// After a refusal: the words left on the refused word's line were meant to follow it, so none
+// answers the question asked again.
+void telldropped() {
+    if (dropwords())
+        cyrout(" остальные слова строки отброшены\n"_w);
+}
+
+// Refuses a typed word that has characters Windows-1251 lacks, naming them.
+void tellunstorable(std::string_view typed) {
+    std::string named = missing1251(typed, concoding());
+    if (named.empty()) {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+    } else {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251: "_w);
+        rawout(named); // the console's own characters, as typed
+        rawout("\n");
+    }
+    telldropped();
+}
+
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
 // Esc leaves the dialogue.
 std::string askword(entryword w, std::string_view prompt) {
@@ -53,13 +73,14 @@ std::string askword(entryword w, std::string_view prompt) {
             throw entryleft{};
         std::string word;
         if (!convword(typed, word)) {
-            cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+            tellunstorable(typed);
             continue;
         }
         std::string_view why = wordfault(w, word);
         if (why.empty())
             return word;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -73,6 +94,7 @@ std::string askdate() {
         std::string_view why = dayfault(day, month, year);
         while (!why.empty()) {
             cyrout(why);
+            telldropped();
             day = askword(entryword::day, " день  "_w);
             why = dayfault(day, month, year);
         }
@@ -80,6 +102,7 @@ std::string askdate() {
         if (why.empty())
             return day + "." + month + "." + year;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -167,7 +190,8 @@ std::string putinplace(filling& fill, std::string& keptas) {
         why += std::string(", введённое записано в файл "_w) + keptas;
     else
         why += std::string(", введённое не записано"_w);
-    return why + std::string(" \n для возврата в главное меню нажмите любую клавишу"_w);
+    return why + std::string(" \n"_w) + std::string(faulttext(fill.f.why)) +
+           std::string(" для возврата в главное меню нажмите любую клавишу"_w);
 }
 
 // Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
@@ -177,9 +201,12 @@ void finish(filling& fill, bool written) {
     if (written) {
         told = putinplace(fill, keptas);
     } else {
+        fault why = fill.f.why;
         savedrop(fill.f);
-        told = " файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w;
+        told =
+            std::string(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n"_w)
+                .append(faulttext(why))
+                .append(" для возврата в главное меню нажмите любую клавишу"_w);
     }
     unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
     cyrout(told);
@@ -208,7 +235,8 @@ bool takelock(filling& fill) {
 // replacement begun, and db.dat.bak's with it. False, told, when either cannot be had.
 bool fillready(filling& fill) {
     if (!savebegin(fill.f, dbname)) {
-        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+        cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+                   .append(faulttext(fill.f.why)));
         return false;
     }
     if (!backupbegin(fill.bak, fill.f, bakname)) {
@@ -242,6 +270,17 @@ bool dbready() {
     return true;
 }
 
+// True when db.dat can be replaced now; else tells at once, before the first question, what
+// keeps it (another program holding it open, on Windows), so that no shop is typed in vain.
+bool dbfree() {
+    fault f = saveheld(dbname);
+    if (f != fault::held && f != fault::denied)
+        return true;
+    cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+               .append(faulttext(f)));
+    return false;
+}
+
 // The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
 // record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
@@ -255,7 +294,7 @@ void fillentry() {
     if (!takelock(fill))
         return;
     // The old db.dat stays whole until the new one is complete.
-    if (!fillready(fill))
+    if (!fillready(fill) || !dbfree())
         return;
     // At a terminal every shop reaches the file before the next question, so that a full disk
     // is told while the user can still stop typing; through a pipe the writes stay gathered.

@@ -190,7 +190,8 @@ std::string putinplace(filling& fill, std::string& keptas) {
         why += std::string(", введённое записано в файл "_w) + keptas;
     else
         why += std::string(", введённое не записано"_w);
-    return why + std::string(" \n для возврата в главное меню нажмите любую клавишу"_w);
+    return why + std::string(" \n"_w) + std::string(faulttext(fill.f.why)) +
+           std::string(" для возврата в главное меню нажмите любую клавишу"_w);
 }
 
 // Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
@@ -200,9 +201,12 @@ void finish(filling& fill, bool written) {
     if (written) {
         told = putinplace(fill, keptas);
     } else {
+        fault why = fill.f.why;
         savedrop(fill.f);
-        told = " файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w;
+        told =
+            std::string(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n"_w)
+                .append(faulttext(why))
+                .append(" для возврата в главное меню нажмите любую клавишу"_w);
     }
     unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
     cyrout(told);
@@ -213,7 +217,8 @@ void finish(filling& fill, bool written) {
 // replacement begun, and db.dat.bak's with it. False, told, when either cannot be had.
 bool fillready(filling& fill) {
     if (!savebegin(fill.f, dbname)) {
-        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+        cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+                   .append(faulttext(fill.f.why)));
         return false;
     }
     if (!backupbegin(fill.bak, fill.f, bakname)) {
@@ -247,6 +252,17 @@ bool dbready() {
     return true;
 }
 
+// True when db.dat can be replaced now; else tells at once, before the first question, what
+// keeps it (another program holding it open, on Windows), so that no shop is typed in vain.
+bool dbfree() {
+    fault f = saveheld(dbname);
+    if (f != fault::held && f != fault::denied)
+        return true;
+    cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+               .append(faulttext(f)));
+    return false;
+}
+
 // The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
 // record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
@@ -262,7 +278,7 @@ void fillentry() {
         return;
     }
     // The old db.dat stays whole until the new one is complete.
-    if (!fillready(fill))
+    if (!fillready(fill) || !dbfree())
         return;
     // At a terminal every shop reaches the file before the next question, so that a full disk
     // is told while the user can still stop typing; through a pipe the writes stay gathered.

@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "common/locale.h"
+#include "common/refused.h"
 
 std::string rulocale(const std::string& charmap) {
     std::string name = rulocale(LOCALE_DIR, charmap);
@@ -23,10 +24,10 @@ ptyrun::ptyrun(const ptyopts& o) {
     } else {
         dir_ = o.dir;
     }
-    if (o.uid && geteuid() == 0) {
+    if (o.uid && *o.uid != myuid()) {
         owner_ = o.uid;
-        if (owndir_ && chown(dir_.c_str(), *o.uid, *o.uid) != 0)
-            throw std::runtime_error("chown");
+        if (owndir_)
+            privileged(chown(dir_.c_str(), *o.uid, *o.uid) == 0, "chown to another user");
     }
     std::size_t dot = o.locale.find('.');
     charmap_ = o.locale.starts_with("ru_RU.") ? o.locale.substr(dot + 1) : "UTF-8";
@@ -118,8 +119,8 @@ void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
         std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    if (owner_ && chown(path(name).c_str(), *owner_, *owner_) != 0)
-        throw std::runtime_error("chown");
+    if (owner_)
+        privileged(chown(path(name).c_str(), *owner_, *owner_) == 0, "chown to another user");
 }
 
 std::vector<std::string> ptyrun::listdir() const {

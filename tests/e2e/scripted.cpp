@@ -9,19 +9,25 @@
 #include <stdexcept>
 
 #include "common/files.h"
+#include "common/refused.h"
 
 namespace {
 
+// A file or directory the tests made, given to the user that unprivileged runs use.
+void giveaway(const std::string& path) {
+    if (unprivuid() != myuid())
+        privileged(chown(path.c_str(), unprivuid(), unprivuid()) == 0, "chown to another user");
+}
+
 // An empty file outside the program's directory, for the fault library's log.
 std::string logfile() {
-    char tmpl[] = "/tmp/shopprice-log-XXXXXX";
-    int fd = mkstemp(tmpl);
+    std::string name = runfolder() + "/log-XXXXXX";
+    int fd = mkstemp(name.data());
     if (fd < 0)
         throw std::runtime_error("mkstemp");
     close(fd);
-    if (geteuid() == 0 && chown(tmpl, unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
-    return tmpl;
+    giveaway(name);
+    return name;
 }
 
 } // namespace
@@ -42,8 +48,7 @@ std::vector<std::string> faultvars(const fault& f, const std::string& log) {
 }
 
 scriptdir::scriptdir() : dir_(scratchdir("shopprice-faults")) {
-    if (geteuid() == 0 && chown(dir_.c_str(), unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
+    giveaway(dir_);
 }
 
 scriptdir::~scriptdir() {
@@ -56,8 +61,7 @@ std::string scriptdir::read(const std::string& name) const {
 
 void scriptdir::write(const std::string& name, std::string_view bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
-    if (geteuid() == 0 && chown(path(name).c_str(), unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
+    giveaway(path(name));
 }
 
 std::vector<std::string> scriptdir::names() const {

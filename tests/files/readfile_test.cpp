@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "files/readfile.h"
 
 namespace {
 
 class Mapped : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/shopprice-mapped-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
+    void SetUp() override { dir = scratchdir("shopprice-mapped"); }
     void TearDown() override {
         std::string cmd = "rm -rf '" + dir + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "files/find.h"
 #include "files/savefile.h"
@@ -57,11 +58,13 @@ TEST_F(Savefile, ADirectoryIsNotReplaced) {
     EXPECT_EQ(names(), names_t{"db.dat"});
 }
 
-// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests run as root
-// (root may write any file, so the refusals would not show). Returns what `step` returned.
+// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests have root's
+// privilege (root may write any file, so the refusals would not show); skipped where nobody
+// cannot be become. Returns what `step` returned.
 template <class F> bool asuser(F step) {
-    if (geteuid() != 0)
+    if (ordinary())
         return step();
+    needuser(65534);
     pid_t pid = fork();
     if (pid == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
@@ -77,9 +80,8 @@ template <class F> bool asuser(F step) {
 TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
     ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
     put("db.dat", "precious", 0444);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(at("db.dat").c_str(), 65534, 65534), 0);
-    }
+    if (asroot())
+        privileged(chown(at("db.dat").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_FALSE(asuser([&] { return savewhole(at("db.dat"), "data"); }));
     EXPECT_EQ(get("db.dat"), "precious");
     EXPECT_EQ(names(), names_t{"db.dat"});
@@ -95,7 +97,7 @@ TEST_F(Savefile, AFileThatCannotBeRenamedOverIsRefusedBeforeAnythingIsWritten) {
     // write: only its owner may rename over it, so the replacement must be refused at once.
     ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
     put("db.dat", "theirs", 0666);
-    if (geteuid() != 0)
+    if (!asroot())
         GTEST_SKIP() << "needs a file of another user";
     EXPECT_FALSE(asuser([&] {
         savefile f;
@@ -111,10 +113,9 @@ TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
     ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
     put("real/data", "old", 0640);
     ASSERT_EQ(symlink("real/data", at("db.dat").c_str()), 0);
-    bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(at("real/data").c_str(), 65534, 65534), 0);
-    }
+    bool root = asroot();
+    if (root)
+        privileged(chown(at("real/data").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_TRUE(savewhole(at("db.dat"), "new"));
     struct stat st;
     ASSERT_EQ(lstat(at("db.dat").c_str(), &st), 0);

@@ -20,6 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # their import libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# No path of the source or build folder in what is built (a __FILE__ in a header): two builds
+# of one version in different folders give the same shopprice.exe (cmake/windows.cmake).
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
+
 # Test programs run under Wine when it is there (ctest, gtest_discover_tests).
 find_program(SHOPPRICE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(SHOPPRICE_WINE)

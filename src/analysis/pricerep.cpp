@@ -104,8 +104,9 @@ std::string reporttext(std::string_view name, const offerlist& offers, shopstack
     text += " по магазинам на 10%: \n"_w;
 
     while (!sshop.empty()) {
-        // The top is read where it lies and popped once it is done with: copying 1,688 bytes
-        // out of every shop would cost more than reading it.
+        // The top is read where it lies and popped once it is done with: copying a whole shop
+        // record (sizeof(shop), twenty products and the address) would cost more than reading
+        // it.
         const shop& work = sshop.top();
         for (int j = 0; j < work.count && j < shop_products; ++j) {
             const product& p = work.items[static_cast<std::size_t>(j)];
@@ -134,10 +135,13 @@ reported pricerep(shopstack& sshop, const offerlist& offers) {
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
-    if (savewhole("out.dat", text))
+    emptystack(sshop); // popped, it still holds its table of pointers, a word a shop
+    fault why = fault::none;
+    if (savewhole("out.dat", text, &why))
         return reported::written;
     rawout("\n\n");
     cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+    cyrout(faulttext(why));
     conpause();
     return reported::unwritten;
 }

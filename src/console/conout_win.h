@@ -5,7 +5,12 @@
 // Turns on the processing of the VT sequences the program writes (clear, alternate screen)
 // where the console on standard output takes it; else the clear is done through the console's
 // functions. Records the mode found first.
-void outkeymode();
+void outvton();
 
 // Puts the output's mode back as it was found; safe in the control handler's thread.
 void outrestore();
+
+// True when writing a character into the last column of a row moves the cursor on to the next
+// row at once (a console without DISABLE_NEWLINE_AUTO_RETURN), so that a line as wide as the
+// window would take two rows.
+bool outwrapsearly();

@@ -1,9 +1,12 @@
-// The console operations every screen uses; only this folder talks to the terminal.
+// The console operations every screen and the shell use; only this folder talks to the
+// terminal, and the rest of the program reaches it through this header alone.
 //
-// They live in three files: the run's start and end (run.cpp), one buffered output stream
-// (output.cpp), key and word reads with the pause (input.cpp). What they ask of the system
-// stands behind terminal.h and screen.h, in the platform's files (terminal_posix.cpp,
-// screen_posix.cpp).
+// They live in the run's start and end (run.cpp), one buffered output stream (output.cpp), and
+// key and word reads with the pause (input.cpp), over pure pieces: the key decoder (keys.h),
+// lines and words (lineinput.h), the line editor (lineedit.h), the sequences written (sequences.h)
+// and the Windows console's key events (keyevents.h). What they ask of the system stands behind
+// terminal.h, screen.h and window.h, the room's own, in each side's files: terminal_posix.cpp,
+// screen_posix.cpp and window_posix.cpp, terminal_win.cpp, screen_win.cpp and window_win.cpp.
 #pragma once
 
 #include <string>
@@ -11,11 +14,29 @@
 
 #include "text/codepage.h"
 
+// ---- before the run (the sides' files) ----
+
+// Puts /dev/null (NUL on Windows) in the place of a standard descriptor (0, 1, 2) found
+// closed, so that no file the program opens takes its number; reads or writes on it fail as
+// on the closed one. Call first of all.
+void guardfds();
+
+// The console encoding as the locale names it (LC_CTYPE only: the numbers' form stays C's).
+coding localecoding();
+
+// Writes all of `bytes` to standard output, waiting out a full terminal; false when the write
+// failed for good. The output stream below sends through it; written directly, only before
+// the console is set up.
+bool screenput(std::string_view bytes);
+
+// Writes all of `bytes` to standard error; false when the write failed.
+bool errput(std::string_view bytes);
+
 // ---- the run (run.cpp) ----
 
 // Sets up the console for the whole run: the console encoding from the locale's codeset
 // (LC_CTYPE only), the alternate screen where standard output has one, key mode on a
-// terminal, and the signal handlers. Call once, first (after guardfds, terminal.h).
+// terminal, and the signal handlers. Call once, first (after guardfds).
 void coninit();
 
 // Sends what was written and leaves the alternate screen for good, so that what is written
@@ -26,6 +47,12 @@ void conleave();
 // screen, puts the terminal back, removes the unfinished temporary files, then writes the
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
+
+// Where the console's window closes with the run (a program started from Explorer), shows the
+// pause's prompt on standard error, below the message of a way out, and waits for a key, so
+// that the message can be read. Elsewhere it does nothing. For every way out that leaves a
+// message, after it is written; the terminal may already be put back.
+void holdwindow();
 
 // ---- output (output.cpp) ----
 
@@ -40,6 +67,19 @@ void rawout(std::string_view ascii);
 
 // Clears the screen (the clear sequence is appended to the output, not sent on its own).
 void clrscr();
+
+// The copy of the screen: everything written since the last clear, in the console encoding;
+// good until the next output.
+std::string_view screencopy();
+
+// The window's size: that of the terminal standard output writes to, or else of the one on
+// standard input (`output` false then); 0 for what is not known, both when neither tells it.
+struct termsize {
+    int rows = 0;
+    int cols = 0;
+    bool output = false; // the size is standard output's own
+};
+termsize windowsize();
 
 // Thrown by flushout when the screen can no longer be written (a closed pipe, a full device,
 // EIO): main catches it and ends the run with status 1, so that it never runs on blind. No
@@ -85,17 +125,19 @@ bool keyfollows();
 
 // Reads one typed word in the console encoding, flushing output first: one whole line at a
 // time; words left on the line answer the next calls without waiting. On a terminal the line
-// is typed in key mode and edited by the program (see editkey, lineinput.h), and a word left
+// is typed in key mode and edited by the program (see editkey, lineedit.h), with the words
+// typed at the same prompt before (the last line on the screen) a key Up away; a word left
 // from an earlier line is shown after the prompt it answers, as if typed there; "" when the
 // user left with Esc (a terminal only: on a byte stream ESC is a byte of the line).
 std::string getword();
 
-// Forgets the words left on the last line typed, so that none answers a later prompt.
-void dropwords();
+// Forgets the words left on the last line typed, so that none answers a later prompt; true
+// when there were any.
+bool dropwords();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);
 
-// True when input comes from a terminal, where a person types and can still stop; false for a
-// pipe or a file.
+// True when input comes from a terminal, where a person types and can still stop, and whose
+// modes the program sets; false for a pipe or a file. (The sides' files.)
 bool keyboard();

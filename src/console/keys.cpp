@@ -13,26 +13,26 @@ struct keyseq {
 };
 
 constexpr keyseq keytable[] = {
-    {"\x1b[A", key_prefix, key_up},    {"\x1bOA", key_prefix, key_up},
-    {"\x1b[B", key_prefix, key_down},  {"\x1bOB", key_prefix, key_down},
-    {"\x1b[C", key_prefix, key_right}, {"\x1bOC", key_prefix, key_right},
-    {"\x1b[D", key_prefix, key_left},  {"\x1bOD", key_prefix, key_left},
-    {"\x1b[H", key_prefix, 71},        {"\x1bOH", key_prefix, 71}, // Home
-    {"\x1b[1~", key_prefix, 71},       {"\x1b[7~", key_prefix, 71},
-    {"\x1b[F", key_prefix, 79},        {"\x1bOF", key_prefix, 79}, // End
-    {"\x1b[4~", key_prefix, 79},       {"\x1b[8~", key_prefix, 79},
-    {"\x1b[5~", key_prefix, 73},       {"\x1b[6~", key_prefix, 81}, // PgUp, PgDn
-    {"\x1b[2~", key_prefix, 82},       {"\x1b[3~", key_prefix, 83}, // Insert, Delete
-    {"\x1bOP", key_fprefix, 59},       {"\x1bOQ", key_fprefix, 60}, // F1..F4
-    {"\x1bOR", key_fprefix, 61},       {"\x1bOS", key_fprefix, 62},
-    {"\x1b[11~", key_fprefix, 59},     {"\x1b[12~", key_fprefix, 60},
-    {"\x1b[13~", key_fprefix, 61},     {"\x1b[14~", key_fprefix, 62},
-    {"\x1b[15~", key_fprefix, 63},     {"\x1b[17~", key_fprefix, 64}, // F5, F6
-    {"\x1b[18~", key_fprefix, 65},     {"\x1b[19~", key_fprefix, 66},
-    {"\x1b[20~", key_fprefix, 67},     {"\x1b[21~", key_fprefix, 68}, // F9, F10
-    {"\x1b[[A", key_fprefix, 59},      {"\x1b[[B", key_fprefix, 60},  // Linux console
-    {"\x1b[[C", key_fprefix, 61},      {"\x1b[[D", key_fprefix, 62},
-    {"\x1b[[E", key_fprefix, 63},
+    {"\x1b[A", key_prefix, key_up},        {"\x1bOA", key_prefix, key_up},
+    {"\x1b[B", key_prefix, key_down},      {"\x1bOB", key_prefix, key_down},
+    {"\x1b[C", key_prefix, key_right},     {"\x1bOC", key_prefix, key_right},
+    {"\x1b[D", key_prefix, key_left},      {"\x1bOD", key_prefix, key_left},
+    {"\x1b[H", key_prefix, key_home},      {"\x1bOH", key_prefix, key_home}, // Home
+    {"\x1b[1~", key_prefix, key_home},     {"\x1b[7~", key_prefix, key_home},
+    {"\x1b[F", key_prefix, key_end},       {"\x1bOF", key_prefix, key_end}, // End
+    {"\x1b[4~", key_prefix, key_end},      {"\x1b[8~", key_prefix, key_end},
+    {"\x1b[5~", key_prefix, key_pgup},     {"\x1b[6~", key_prefix, key_pgdn},   // PgUp, PgDn
+    {"\x1b[2~", key_prefix, key_insert},   {"\x1b[3~", key_prefix, key_delete}, // Insert, Delete
+    {"\x1bOP", key_fprefix, key_f1},       {"\x1bOQ", key_fprefix, key_f1 + 1}, // F1..F4
+    {"\x1bOR", key_fprefix, key_f1 + 2},   {"\x1bOS", key_fprefix, key_f1 + 3},
+    {"\x1b[11~", key_fprefix, key_f1},     {"\x1b[12~", key_fprefix, key_f1 + 1},
+    {"\x1b[13~", key_fprefix, key_f1 + 2}, {"\x1b[14~", key_fprefix, key_f1 + 3},
+    {"\x1b[15~", key_fprefix, key_f1 + 4}, {"\x1b[17~", key_fprefix, key_f1 + 5}, // F5, F6
+    {"\x1b[18~", key_fprefix, key_f1 + 6}, {"\x1b[19~", key_fprefix, key_f1 + 7},
+    {"\x1b[20~", key_fprefix, key_f1 + 8}, {"\x1b[21~", key_fprefix, key_f1 + 9}, // F9, F10
+    {"\x1b[[A", key_fprefix, key_f1},      {"\x1b[[B", key_fprefix, key_f1 + 1},  // Linux console
+    {"\x1b[[C", key_fprefix, key_f1 + 2},  {"\x1b[[D", key_fprefix, key_f1 + 3},
+    {"\x1b[[E", key_fprefix, key_f1 + 4},
 };
 
 decodedkey one(std::size_t used, int code) {

@@ -16,6 +16,17 @@ inline constexpr int key_down = 80;
 inline constexpr int key_prefix = 224; // first code of arrows and the editing keys
 inline constexpr int key_fprefix = 0;  // first code of F1..F10 and of unknown sequences
 
+// Second codes after key_prefix: the editing keys.
+inline constexpr int key_home = 71;
+inline constexpr int key_pgup = 73;
+inline constexpr int key_end = 79;
+inline constexpr int key_pgdn = 81;
+inline constexpr int key_insert = 82;
+inline constexpr int key_delete = 83;
+
+// Second code after key_fprefix of F1; F2..F10 follow in order.
+inline constexpr int key_f1 = 59;
+
 // The part of a key sequence where one too long to be a key was cut, so that the next key
 // read goes on with it: after an ESC, in a control sequence's parameters, or before the last
 // byte of the Linux console's "ESC [ [" keys. `none`: no sequence was cut.

@@ -1,47 +1,26 @@
 // The output buffer, sent in one write, the copy of the screen that a redraw writes again, and
 // the switches of the alternate screen.
 //
-// Terminal sequences this program writes (nothing else is ever sent besides text):
-//   ESC [ H     cursor to the top left corner
-//   ESC [ 2 J   erase the whole screen
-//   ESC [ 3 J   erase the scroll-back, so an earlier screen cannot be scrolled back into view
-// The three together, in this order, are the clear sequence (clearallseq below); on the
-// alternate screen the first two alone (clearscreenseq), as the scroll-back there is the user's.
-//   CR ESC [ K  erase the line the cursor is on: the pager's marker line (pager.cpp)
-//   ESC [ ? 1049 h   to the alternate screen, in the write of the first frame and of the
-//                    first after a continue
-//   ESC [ ? 1049 l   back to the normal screen, as it was before the run: at every way out
-//                    and before a stop
-//   BS SP BS         rubs out the last character of a line being typed (unshow)
-// The alternate screen is used when standard output is a terminal and TERM names one that is
-// not "dumb".
+// The sequences written stand in sequences.h; besides them and text, only BS SP BS goes out,
+// which rubs out the last character of a line being typed (lineedit.cpp), twice over a wide one.
+// The alternate screen is used when standard output is a terminal and TERM names one that is not
+// "dumb": switched to in the write of the first frame and of the first after a continue, and back
+// at every way out and before a stop.
 //
 // Sequences it reads are decoded in keys.cpp: ESC [ and ESC O sequences for the arrows, Home,
 // End, PgUp, PgDn, Insert, Delete, F1..F10, and the Linux console's ESC [ [ A..E.
 
 #include "console/output.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "files/tempfile.h"
+#include "console/sequences.h"
+#include "files/ending.h"
 
 namespace {
-
-// The clear sequence: cursor to the top left corner, erase the screen, erase the scroll-back
-// so that an earlier screen cannot be scrolled back into view.
-constexpr std::string_view clearallseq = "\x1b[H\x1b[2J\x1b[3J";
-
-// The clear sequence on the alternate screen: the scroll-back there is the user's own, and
-// stays.
-constexpr std::string_view clearscreenseq = "\x1b[H\x1b[2J";
-
-// The switches to the terminal's alternate screen and back to its normal one.
-constexpr std::string_view altonseq = "\x1b[?1049h";
-constexpr std::string_view altoffseq = "\x1b[?1049l";
 
 struct outstate {
     std::string out;           // written, not yet sent
@@ -61,12 +40,12 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The clear sequence of this run.
 std::string_view clearnow() {
-    return os.alt ? clearscreenseq : clearallseq;
+    return os.alt ? seq_clearscreen : seq_clearall;
 }
 
 // True when the output about to be sent must switch to the alternate screen first (the first
 // frame, and the first after a continue); from then on it counts as switched.
-bool altenter() {
+bool altdue() {
     if (!os.alt || os.altdone || alton)
         return false;
     alton = true; // before the write: a signal during it must switch back
@@ -87,7 +66,7 @@ coding concoding() {
 void altoffnow() {
     if (!alton.exchange(false)) // only one way out switches back
         return;
-    screenputnow(altoffseq);
+    screenputnow(seq_altoff);
 }
 
 void altleave() {
@@ -106,9 +85,12 @@ void redraw() {
     flushout();
 }
 
-void unshow(std::string_view rubout, std::size_t bytes) {
-    os.out += rubout;
-    os.shown.resize(os.shown.size() - std::min(bytes, os.shown.size()));
+void drawout(std::string_view bytes) {
+    os.out += bytes;
+}
+
+void keepshown(std::string_view bytes) {
+    os.shown += bytes;
 }
 
 void cyrout(std::string_view storage) {
@@ -129,8 +111,8 @@ void clrscr() {
 
 bool flushonexit() {
     if (!os.lost && !os.out.empty()) {
-        if (altenter())
-            os.out.insert(0, altonseq);
+        if (altdue())
+            os.out.insert(0, seq_alton);
         os.lost = !screenput(os.out);
     }
     os.out.clear();

@@ -7,21 +7,23 @@
 
 #include "text/codepage.h"
 
+// The pause's prompt, in the storage code page.
+inline constexpr std::string_view pauseprompt = "Для продолжения нажмите любую клавишу . . . "_w;
+
 // Sets up the output for the run: the console encoding that texts are converted to, and
 // whether the run uses the alternate screen. Called once by coninit, before anything is written.
 void outsetup(coding enc, bool alt);
-
-// The copy of the screen: everything written since the last clear, in the console encoding;
-// good until the next output.
-std::string_view screencopy();
 
 // Draws the screen again as it was: the clear sequence and everything written since the last
 // clear, in one write.
 void redraw();
 
-// Takes back the end of what was written: sends `rubout` (kept nowhere) and drops the last
-// `bytes` bytes from the copy of the screen, so that a redraw shows what is left.
-void unshow(std::string_view rubout, std::size_t bytes);
+// Sends console bytes that are kept out of the copy of the screen: the drawing of a line being
+// edited, which a redraw draws anew after the copy.
+void drawout(std::string_view bytes);
+
+// Adds to the copy of the screen what is already on it, sending nothing: the line an edit left.
+void keepshown(std::string_view bytes);
 
 // Switches back to the normal screen, if the alternate one is on, for good: what is written
 // after it stays on the user's screen. For every way out.

@@ -3,15 +3,10 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/output.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/sequences.h"
 #include "text/words.h"
 
 namespace {
-
-// Erases the marker line, the cursor left in its first column for the next part.
-constexpr std::string_view markererase = "\r\x1b[K";
 
 // Where the line that starts at `at` ends: just after its line end, or text.size().
 std::size_t lineafter(std::string_view text, std::size_t at) {
@@ -102,9 +97,12 @@ std::string pagemarker(int cols) {
 }
 
 void pageout(const std::function<std::string(int cols)>& textat, int after) {
-    int cols = screencols();
+    // Text is broken at the width of the terminal it reaches: none where standard output is
+    // no terminal.
+    termsize w = windowsize();
+    int cols = w.output ? w.cols : 0;
     std::string text = textat(cols);
-    int rows = onterminal() && cols > 0 ? winrows() : 0;
+    int rows = keyboard() && cols > 0 ? w.rows : 0;
     std::string head(screencopy()); // what stands above the first part, for its redraw
     int top = textrows(head, cols, concoding() == coding::utf8) - 1;
     std::size_t at = 0; // where the part on the screen starts
@@ -116,15 +114,16 @@ void pageout(const std::function<std::string(int cols)>& textat, int after) {
         cyrout(pagemarker(cols));
         int key = newkey(true);
         if (key == key_redraw) {
-            cols = screencols();
-            rows = cols > 0 ? winrows() : 0;
+            w = windowsize();
+            cols = w.output ? w.cols : 0;
+            rows = cols > 0 ? w.rows : 0;
             std::string now = textat(cols);
             at = sameplace(text, at, now);
             text = std::move(now);
             top = drawagain(head, at, cols);
             continue;
         }
-        rawout(markererase);
+        rawout(seq_markererase);
         top = 0;
         at = end;
         if (key == key_esc)

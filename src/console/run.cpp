@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/window.h"
 #include "files/tempfile.h"
 
 namespace {
@@ -43,5 +44,20 @@ void conquit(std::string_view storage) {
         errput(tocon(storage, concoding()));
     } catch (...) {
         // Out of memory for the message: the run ends all the same.
+    }
+}
+
+void holdwindow() {
+    if (!ownwindow())
+        return;
+    try {
+        coding c = localecoding();
+        // No wait where the prompt cannot be shown: a screen that fails shows no message either.
+        if (errput(tocon(pauseprompt, c))) {
+            windowkey();
+            errput("\n");
+        }
+    } catch (...) {
+        // Out of memory for the prompt: the run ends all the same.
     }
 }

@@ -3,22 +3,17 @@
 #include "console/screen.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
 #include "files/writeall.h"
 
 bool screenalt() {
     const char* term = std::getenv("TERM");
     return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
-}
-
-int screencols() {
-    winsize ws{};
-    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
 }
 
 bool screenput(std::string_view bytes) {

@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/pager.h"
-#include "console/terminal.h"
 
 namespace {
 
@@ -126,9 +125,6 @@ window windowof(std::string_view title, const std::vector<sitem>& list, int curr
     return window{0, n, false, false};
 }
 
-// The second codes of the keys that jump: Home, End, PgUp, PgDn.
-constexpr int key_home = 71, key_end = 79, key_pgup = 73, key_pgdn = 81;
-
 } // namespace
 
 int slistcount(std::string_view items) {
@@ -196,7 +192,8 @@ int slist(std::string_view title, std::string_view items, bool esc) {
     int current = 0;
     bool prefixed = false; // the last code was the first of a two-code key
     for (;;) {
-        int rows = winrows(), cols = wincols();
+        termsize w = windowsize();
+        int rows = w.rows, cols = w.cols;
         clrscr();
         cyrout(slistscreen(title, items, current, rows, cols));
         int key = getkey(true);
@@ -204,7 +201,7 @@ int slist(std::string_view title, std::string_view items, bool esc) {
             return current + 1;
         if (key == key_redraw)
             continue;
-        if (esc && key == key_esc && onterminal())
+        if (esc && key == key_esc && keyboard())
             return 0;
         int page = prefixed ? slistpage(title, items, current, rows, cols) : 0;
         current = slistmove(current, n, key, prefixed, page);

@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/terminal.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ int sshowq(std::string_view question, bool esc) {
         int key = getkey(true);
         if (key == key_enter)
             return answer;
-        if (esc && key == key_esc && onterminal())
+        if (esc && key == key_esc && keyboard())
             return answer_left;
         if (key == key_up || key == key_left || key == key_right || key == key_down)
             answer = 1 - answer;

@@ -1,19 +1,11 @@
-// The terminal's side of the console: its encoding, its modes, the signals that stop, end or
-// redraw the run, the waits for input and the window's size.
+// The terminal's side of the console, the room's own: its modes, the signals that stop, end or
+// redraw the run, and the waits for input. Its encoding, the window's size and whether input is
+// a terminal are in console.h, defined by the same files.
 #pragma once
 
 #include <string>
 
-#include "console/lineinput.h"
-#include "text/codepage.h"
-
-// Puts /dev/null in the place of a standard descriptor (0, 1, 2) found closed, so that no file
-// the program opens takes its number; reads or writes on it fail as on the closed one. Call
-// first of all.
-void guardfds();
-
-// The console encoding as the locale names it (LC_CTYPE only: the numbers' form stays C's).
-coding localecoding();
+#include "console/lineedit.h"
 
 // Sets up the terminal for the whole run: key mode on a terminal, and the signal handlers.
 // Call once, after the output is set up.
@@ -27,12 +19,9 @@ enum class mode { found, key };
 // happens when standard input is no terminal.
 void setmode(mode m);
 
-// True when standard input is a terminal whose modes the program sets.
-bool onterminal();
-
 // How the terminal as found edits a line: its erase, kill, word-erase and end-of-input
 // characters, which the program's own line editing honours.
-lineedit termedit();
+editchars termedit();
 
 // Puts the terminal back as it was found; for every way out.
 void restoreterm();
@@ -49,8 +38,3 @@ enum class waited {
 // stop, continue and resize signals let through. A continue after a stop always asks for a
 // redraw (the terminal is then in the program's mode again), a resize only when `winch`.
 waited termwait(std::string& in, int ms, bool winch);
-
-// The window's height and width as the terminal on standard output, or else on standard input,
-// tells them; 0 when it is not known.
-int winrows();
-int wincols();

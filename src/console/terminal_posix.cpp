@@ -1,5 +1,5 @@
 // The POSIX side of the terminal: termios modes, signals, stop/continue/resize, the waits for
-// input, the window's size and the locale's codeset.
+// input, the window's size, the locale's codeset and the guard of the standard descriptors.
 //
 // Terminal modes: key mode for the whole run (no echo, no line editing, no CR to LF on
 // input, no flow control; signals and output processing as found), word reads included: the
@@ -24,6 +24,7 @@
 
 #include "console/console.h"
 #include "console/output.h"
+#include "files/ending.h"
 #include "files/tempfile.h"
 
 namespace {
@@ -174,17 +175,6 @@ ssize_t waitread(int fd, void* buf, std::size_t n, bool winch) {
     return r;
 }
 
-// The window's size as the terminal on standard output, or else on standard input, tells it;
-// zeros when neither is a terminal.
-winsize consize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
-        return ws;
-    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0)
-        return ws;
-    return winsize{};
-}
-
 } // namespace
 
 void guardfds() {
@@ -220,15 +210,16 @@ void setmode(mode m) {
     setmodenow(curmode);
 }
 
-bool onterminal() {
+bool keyboard() {
     return ts.tty;
 }
 
-lineedit termedit() {
+editchars termedit() {
     auto cc = [](int which) {
         return ts.found.c_cc[which] == _POSIX_VDISABLE ? -1 : ts.found.c_cc[which];
     };
-    return lineedit{cc(VERASE), cc(VKILL), concoding() == coding::utf8, cc(VWERASE), cc(VEOF)};
+    return editchars{
+        .erase = cc(VERASE), .kill = cc(VKILL), .werase = cc(VWERASE), .eof = cc(VEOF)};
 }
 
 void restoreterm() {
@@ -262,10 +253,13 @@ waited termwait(std::string& in, int ms, bool winch) {
     }
 }
 
-int winrows() {
-    return consize().ws_row;
-}
-
-int wincols() {
-    return consize().ws_col;
+termsize windowsize() {
+    // A terminal that knows neither its height nor its width tells nothing; one that knows its
+    // width alone still tells where text breaks.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row > 0 || ws.ws_col > 0))
+        return termsize{ws.ws_row, ws.ws_col, true};
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row > 0 || ws.ws_col > 0))
+        return termsize{ws.ws_row, ws.ws_col, false};
+    return termsize{};
 }

@@ -6,10 +6,11 @@
 // system's (so that it reaches the handler as on a terminal it is a signal). Keys are read as
 // events (ReadConsoleInputW), never as characters of the input code page: in code page 866 the
 // letter "р" is 224, the arrows' first code. Each key becomes the bytes the key decoder knows
-// from a terminal: an arrow, Home, End, PgUp, PgDn, Insert, Delete and F1..F12 the xterm
-// sequences (with the modifiers held in their parameter, as xterm sends them), a character its
-// bytes in the console's code page, Enter CR. A lone Esc needs no wait to tell it from a
-// sequence: the next wait for more of it ends at once.
+// from a terminal (keyevents.h), a character taken from the event's UTF-16 character: on a
+// console that is the program's screen, its UTF-8 bytes, which a word's conversion turns
+// straight into Windows-1251 (a character it lacks refused as on Linux); else its bytes in the
+// console's code page. A lone Esc needs no wait to tell it from a sequence: the next wait for
+// more of it ends at once.
 //
 // The code pages are read, never set, so they are as found after every exit; the modes found
 // are put back at every exit and by the control handler, which runs in a thread of its own
@@ -22,10 +23,13 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/conout_win.h"
 #include "console/console.h"
+#include "console/keyevents.h"
 #include "console/output.h"
+#include "files/ending.h"
 #include "files/tempfile.h"
 
 namespace {
@@ -39,10 +43,10 @@ struct termstate {
 
 termstate ts;
 
-unsigned endingmask = 0;   // the control events that end the program, one bit each
-bool resized = false;      // a window event came and no redraw took it yet
-bool escsettled = false;   // the last key given was a lone Esc: nothing of a sequence follows
-wchar_t highsurrogate = 0; // the first half of a character outside the BMP
+unsigned endingmask = 0; // the control events that end the program, one bit each
+bool resized = false;    // a window event came and no redraw took it yet
+bool escsettled = false; // the last key given was a lone Esc: nothing of a sequence follows
+keyeventstate keystate;  // what the key events taken leave for the next
 
 HANDLE inh() {
     return GetStdHandle(STD_INPUT_HANDLE);
@@ -59,26 +63,13 @@ BOOL WINAPI onctrl(DWORD ev) {
     return TRUE;
 }
 
-// The code page of the console encoding `c`, for the characters typed.
-UINT codepageof(coding c) {
-    switch (c) {
-    case coding::utf8:
-        return CP_UTF8;
-    case coding::cp866:
-        return 866;
-    case coding::koi8r:
-        return 20866;
-    case coding::cp1251:
-        return 1251;
-    case coding::ascii:
-        break;
-    }
-    return 20127; // US-ASCII
-}
-
-// The character `w` (one or two UTF-16 units) in the console encoding; "?" where it has none.
-std::string charbytes(const wchar_t* w, int n) {
-    UINT cp = codepageof(concoding());
+// The character `ch` (one or two UTF-16 units) in the console encoding; "?" where it has none.
+std::string charbytes(std::u16string_view ch) {
+    wchar_t w[2] = {};
+    int n = 0;
+    for (char16_t u : ch.substr(0, 2))
+        w[n++] = static_cast<wchar_t>(u);
+    UINT cp = winpage(concoding());
     char out[8];
     BOOL lossy = FALSE;
     int got = WideCharToMultiByte(cp, cp == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, w, n, out,
@@ -86,80 +77,25 @@ std::string charbytes(const wchar_t* w, int n) {
     return got <= 0 || lossy ? "?" : std::string(out, static_cast<std::size_t>(got));
 }
 
-// The xterm modifier parameter of the keys held (1: none), as in "ESC [ 1 ; 5 A" for Ctrl+Up.
-int modifiers(DWORD ctl) {
-    int m = 1;
-    if (ctl & SHIFT_PRESSED)
-        m += 1;
-    if (ctl & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED))
-        m += 2;
-    if (ctl & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED))
-        m += 4;
-    return m;
-}
+// The console's own numbers, which keyevents.h names.
+static_assert(vk_return == VK_RETURN && vk_escape == VK_ESCAPE && vk_prior == VK_PRIOR &&
+              vk_next == VK_NEXT && vk_end == VK_END && vk_home == VK_HOME && vk_left == VK_LEFT &&
+              vk_up == VK_UP && vk_right == VK_RIGHT && vk_down == VK_DOWN &&
+              vk_insert == VK_INSERT && vk_delete == VK_DELETE && vk_f1 == VK_F1 &&
+              vk_f1 + 11 == VK_F12);
+static_assert(ctl_rightalt == RIGHT_ALT_PRESSED && ctl_leftalt == LEFT_ALT_PRESSED &&
+              ctl_rightctrl == RIGHT_CTRL_PRESSED && ctl_leftctrl == LEFT_CTRL_PRESSED &&
+              ctl_shift == SHIFT_PRESSED);
 
-// The sequence a terminal sends for the special key `vk`; "" when it is none.
-std::string specialkey(WORD vk, DWORD ctl) {
-    struct special {
-        WORD vk;
-        char final; // the final byte of "ESC [ 1 ; m X" or of "ESC O X"
-        int number; // the number of "ESC [ n ~", where `final` is 0
-        bool ss3;   // sent as "ESC O X" when no modifier is held
-    };
-    static constexpr special keys[] = {
-        {VK_UP, 'A', 0, false},   {VK_DOWN, 'B', 0, false}, {VK_RIGHT, 'C', 0, false},
-        {VK_LEFT, 'D', 0, false}, {VK_HOME, 'H', 0, false}, {VK_END, 'F', 0, false},
-        {VK_F1, 'P', 0, true},    {VK_F2, 'Q', 0, true},    {VK_F3, 'R', 0, true},
-        {VK_F4, 'S', 0, true},    {VK_PRIOR, 0, 5, false},  {VK_NEXT, 0, 6, false},
-        {VK_INSERT, 0, 2, false}, {VK_DELETE, 0, 3, false}, {VK_F5, 0, 15, false},
-        {VK_F6, 0, 17, false},    {VK_F7, 0, 18, false},    {VK_F8, 0, 19, false},
-        {VK_F9, 0, 20, false},    {VK_F10, 0, 21, false},   {VK_F11, 0, 23, false},
-        {VK_F12, 0, 24, false},
-    };
-    for (const special& k : keys) {
-        if (k.vk != vk)
-            continue;
-        // Appended piece by piece: MinGW's GCC 12 warns falsely (-Wrestrict) on a chain of +.
-        int m = modifiers(ctl);
-        std::string s = k.ss3 && m == 1 ? "\x1bO" : "\x1b[";
-        if (k.final == 0)
-            s += std::to_string(k.number);
-        else if (m > 1)
-            s += "1";
-        if (m > 1)
-            s.append(";").append(std::to_string(m));
-        s += k.final == 0 ? '~' : k.final;
-        return s;
-    }
-    return "";
-}
-
-// The bytes of one key press, as a terminal sends them; "" for a key that gives none (Shift,
-// Ctrl, Alt alone, and the like).
-std::string keybytes(const KEY_EVENT_RECORD& k) {
-    if (std::string s = specialkey(k.wVirtualKeyCode, k.dwControlKeyState); !s.empty())
-        return s;
-    if (k.wVirtualKeyCode == VK_RETURN)
-        return "\r"; // Ctrl+Enter too, which a terminal's line feed becomes
-    if (k.wVirtualKeyCode == VK_ESCAPE)
-        return "\x1b";
-    wchar_t c = k.uChar.UnicodeChar;
-    if (c >= 0xD800 && c < 0xDC00) { // the rest comes with the next event
-        highsurrogate = c;
-        return "";
-    }
-    if (c >= 0xDC00 && c < 0xE000) {
-        wchar_t pair[2] = {highsurrogate, c};
-        bool whole = highsurrogate != 0;
-        highsurrogate = 0;
-        return whole ? charbytes(pair, 2) : "?";
-    }
-    highsurrogate = 0;
-    if (c == 0)
-        return "";
-    if (c < 0x80)
-        return std::string(1, static_cast<char>(c));
-    return charbytes(&c, 1);
+// The fields of a key event as the translation takes them.
+keyevent eventof(const KEY_EVENT_RECORD& k) {
+    keyevent e;
+    e.down = k.bKeyDown != 0;
+    e.vk = k.wVirtualKeyCode;
+    e.ch = static_cast<char16_t>(k.uChar.UnicodeChar);
+    e.ctl = k.dwControlKeyState;
+    e.repeat = k.wRepeatCount;
+    return e;
 }
 
 // Takes the events the console holds and appends the keys' bytes to `in`; after a lone Esc it
@@ -178,12 +114,11 @@ bool takeevents(std::string& in) {
             return true;
         if (r.EventType == WINDOW_BUFFER_SIZE_EVENT)
             resized = true;
-        if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown)
+        if (r.EventType != KEY_EVENT)
             continue;
-        std::string b = keybytes(r.Event.KeyEvent);
-        for (WORD i = 0; i < r.Event.KeyEvent.wRepeatCount && !b.empty(); ++i)
-            in += b;
-        if (b == "\x1b") {
+        eventbytes b = keyeventbytes(eventof(r.Event.KeyEvent), keystate, charbytes);
+        in += b.bytes;
+        if (b.esc) {
             escsettled = true;
             return true;
         }
@@ -245,9 +180,11 @@ waited streamwait(std::string& in, int ms) {
     return waited::input;
 }
 
-// Console sizes: the window on standard output, or else on the console of standard input.
-bool windowinfo(CONSOLE_SCREEN_BUFFER_INFO& bi) {
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &bi))
+// Console sizes: the window on standard output (`output` set), or else on the console of
+// standard input.
+bool windowinfo(CONSOLE_SCREEN_BUFFER_INFO& bi, bool& output) {
+    output = GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &bi) != 0;
+    if (output)
         return true;
     DWORD m;
     if (!GetConsoleMode(inh(), &m))
@@ -280,21 +217,14 @@ void guardfds() {
 }
 
 coding localecoding() {
-    // The console's output code page; with no console, the system's OEM one, as a console
-    // would have it.
-    UINT cp = GetConsoleOutputCP();
-    switch (cp ? cp : GetOEMCP()) {
-    case 65001:
+    // On a console the program writes UTF-16 (screen_win.cpp), which it holds as UTF-8 until
+    // then, so every code page reads the same. Output that is no console is in the console's
+    // output code page, or, with no console, the system's OEM one, as a console would have it.
+    DWORD mode;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
         return coding::utf8;
-    case 866:
-        return coding::cp866;
-    case 20866:
-        return coding::koi8r;
-    case 1251:
-        return coding::cp1251;
-    default:
-        return coding::ascii;
-    }
+    UINT cp = GetConsoleOutputCP();
+    return pagecoding(cp ? cp : GetOEMCP());
 }
 
 void terminit() {
@@ -310,7 +240,7 @@ void terminit() {
                                             ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT)) |
             ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
     }
-    outkeymode();
+    outvton();
     setmode(mode::key);
 }
 
@@ -319,13 +249,13 @@ void setmode(mode m) {
         SetConsoleMode(inh(), m == mode::key ? ts.keyset : ts.found);
 }
 
-bool onterminal() {
+bool keyboard() {
     return ts.tty;
 }
 
-lineedit termedit() {
+editchars termedit() {
     // Backspace, and Ctrl+Z, the console's end of input, on an empty line.
-    return lineedit{0x08, -1, concoding() == coding::utf8, -1, 0x1a};
+    return editchars{.erase = 0x08, .eof = 0x1a};
 }
 
 void restoreterm() {
@@ -347,12 +277,14 @@ waited termwait(std::string& in, int ms, bool winch) {
     return ts.tty ? consolewait(in, ms, winch) : streamwait(in, ms);
 }
 
-int winrows() {
+termsize windowsize() {
     CONSOLE_SCREEN_BUFFER_INFO bi;
-    return windowinfo(bi) ? bi.srWindow.Bottom - bi.srWindow.Top + 1 : 0;
-}
-
-int wincols() {
-    CONSOLE_SCREEN_BUFFER_INFO bi;
-    return windowinfo(bi) ? bi.srWindow.Right - bi.srWindow.Left + 1 : 0;
+    bool output = false;
+    if (!windowinfo(bi, output))
+        return termsize{};
+    // Where writing the last column moves the cursor on (outwrapsearly), a line that fills
+    // the row would take two: the program's lines keep one column short of it.
+    int cols = bi.srWindow.Right - bi.srWindow.Left + 1;
+    return termsize{bi.srWindow.Bottom - bi.srWindow.Top + 1,
+                    cols > 1 && output && outwrapsearly() ? cols - 1 : cols, output};
 }

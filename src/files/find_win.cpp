@@ -1,4 +1,4 @@
-// The Windows side of the file probes and of the empty file's creation.
+// The Windows side of the presence probe and of the empty file's creation.
 //
 // Links: the system follows a symbolic link by itself on every open, and making one takes a
 // privilege (an administrator, or developer mode), while Windows has no shared sticky folder:
@@ -12,24 +12,13 @@
 
 #include "files/names_win.h"
 
-int find(const char* name) {
-    // Only a regular file counts: a directory cannot be read, and a device or a pipe would
-    // hang or never end the read that follows.
-    HANDLE h = CreateFileW(widename(name).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
-              !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(h);
-    return ok ? 1 : 0;
-}
-
 bool present(const char* name) {
     BY_HANDLE_FILE_INFORMATION info;
     return standing(widename(name), false, info) != 0;
+}
+
+bool foreignlink(const char*) {
+    return false; // no shared sticky folder here: see above
 }
 
 bool makeempty(const char* name) {

@@ -1,27 +1,18 @@
-// The whole-file read, the same on every system: the file's size in one buffer, grown only for a
-// file that grew since, filled piece by piece.
+// The whole-file read, the same on every system: its pieces appended to the caller's string.
 
 #include "files/readfile.h"
 
-#include <cstdint>
-
-bool readfile(const char* name, readbuf& m) {
+bool readwhole(const char* name, std::string& bytes) {
     readsrc f;
     if (!readopen(name, f))
         return false;
-    // One byte more than the file holds lets the read that finds its end come at once. A file
-    // that tells no size starts with a page or so.
-    long long size = readsize(f);
-    if (!readroom(m, size > 0 ? static_cast<std::size_t>(size) + 1 : 65536))
-        return false;
+    constexpr std::size_t piece = 64 * 1024;
     for (;;) {
-        if (m.size == m.room && (m.room > SIZE_MAX / 2 || !readroom(m, 2 * m.room)))
-            return false;
-        long long n = readpiece(f, m.at + m.size, m.room - m.size);
-        if (n == 0)
-            return true;
-        if (n < 0)
-            return false;
-        m.size += static_cast<std::size_t>(n);
+        std::size_t at = bytes.size();
+        bytes.resize(at + piece);
+        long long n = readpiece(f, bytes.data() + at, piece);
+        bytes.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n <= 0)
+            return n == 0;
     }
 }

@@ -1,54 +1,53 @@
-// The POSIX side of the reads: read(2) piece by piece, or whole into a buffer of anonymous
-// memory.
+// The POSIX side of the reads: open, fstat and read(2).
 
 #include "files/readfile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "files/links_posix.h"
 
 readsrc::~readsrc() {
-    if (fd >= 0)
-        close(fd);
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle >= 0)
+        close(f.handle);
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {
-    // O_NONBLOCK: a FIFO put in the file's place since the probe must not hang the open.
-    f.fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (f.fd < 0)
+    // The chain of links is walked by the rule, and its end opened without following a link
+    // put there since. O_NONBLOCK: a FIFO put in the file's place since the probe must not hang
+    // the open. Only a regular file counts: a directory cannot be read, and a FIFO or a device
+    // would hang or never end the read that follows.
+    std::string at = name;
+    if (!linkend(at))
+        return false;
+    f.handle = open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (f.handle < 0)
         return false;
     struct stat st;
-    return fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+    return fstat(f.handle, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 long long readpiece(readsrc& f, char* at, std::size_t room) {
     for (;;) {
-        ssize_t n = read(f.fd, at, room);
+        ssize_t n = read(f.handle, at, room);
         if (n >= 0 || errno != EINTR)
             return n;
     }
 }
 
-long long readsize(readsrc& f) {
+bool readperms(readsrc& f, fileperms& perms) {
     struct stat st;
-    return fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
-
-bool readroom(readbuf& m, std::size_t room) {
-    void* p = m.at
-                  ? mremap(m.at, m.room, room, MREMAP_MAYMOVE)
-                  : mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
+    if (fstat(f.handle, &st) != 0)
         return false;
-    m.at = static_cast<char*>(p);
-    m.room = room;
+    perms = fileperms{true, st.st_mode & 0777, st.st_uid, st.st_gid};
     return true;
-}
-
-readbuf::~readbuf() {
-    if (at)
-        munmap(at, room);
 }

@@ -1,17 +1,19 @@
-// The Windows side of the reads: ReadFile piece by piece, or whole into a buffer of
-// VirtualAlloc's memory.
+// The Windows side of the reads: CreateFileW and ReadFile.
 
 #include "files/readfile.h"
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "files/names_win.h"
 
 readsrc::~readsrc() {
-    if (fd != -1)
-        CloseHandle(LongToHandle(fd));
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle != -1)
+        CloseHandle(LongToHandle(f.handle));
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {
@@ -20,43 +22,24 @@ bool readopen(const char* name, readsrc& f) {
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    f.fd = HandleToLong(h);
-    // Only a file on a disk: a device or a pipe would hang the read or never end it.
+    f.handle = HandleToLong(h);
     BY_HANDLE_FILE_INFORMATION info;
-    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
-           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return diskfile(h, info);
 }
 
 long long readpiece(readsrc& f, char* at, std::size_t room) {
     constexpr std::size_t most = std::size_t(1) << 30; // one ReadFile takes a DWORD's worth
     DWORD got = 0;
-    if (!ReadFile(LongToHandle(f.fd), at, static_cast<DWORD>(room < most ? room : most), &got,
+    if (!ReadFile(LongToHandle(f.handle), at, static_cast<DWORD>(room < most ? room : most), &got,
                   nullptr))
         return -1;
     return got;
 }
 
-long long readsize(readsrc& f) {
-    LARGE_INTEGER size;
-    return GetFileSizeEx(LongToHandle(f.fd), &size) ? size.QuadPart : -1;
-}
-
-// There is no growing memory in place here: the bytes read so far move to the new room.
-bool readroom(readbuf& m, std::size_t room) {
-    auto* p =
-        static_cast<char*>(VirtualAlloc(nullptr, room, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    if (!p)
+bool readperms(readsrc& f, fileperms& perms) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(LongToHandle(f.handle), &info))
         return false;
-    if (m.at) {
-        std::memcpy(p, m.at, m.size);
-        VirtualFree(m.at, 0, MEM_RELEASE);
-    }
-    m.at = p;
-    m.room = room;
+    perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
     return true;
-}
-
-readbuf::~readbuf() {
-    if (at)
-        VirtualFree(at, 0, MEM_RELEASE);
 }

@@ -1,32 +1,57 @@
-// The steps of a file's replacement that touch the file system, for savefile.cpp: one side of
-// them for each platform.
+// The system's steps of a file's replacement, one side of them for each platform; savefile.cpp
+// keeps the record and the order of the steps. A handle is the platform's: a descriptor, or a
+// Windows handle's value as HandleToLong gives it; -1 is none.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "files/savefile.h"
+#include "files/fault.h"
+#include "files/perms.h"
 
-// Finds the file `f.target` stands for (a link is written through, as an ordinary open for
-// writing would, but only where the kernel's protected_symlinks rule would follow it, and never
-// with `f.ownname`: a link there is replaced as a name), refuses one that may not be replaced,
-// then creates the temporary file beside it and registers it. False on failure; nothing was
-// created.
-bool replbegin(savefile& f);
+// True on a system whose text files end their lines with carriage return and line feed.
+extern const bool crlftext;
 
-// Passes `bytes` to the temporary file whole, as the host's text files hold them (on Windows
-// every line feed as carriage return and line feed), or as they are with `f.asis`. False when
-// the write failed.
-bool replwrite(savefile& f, std::string_view bytes);
+// How long a replacement that another program's hold refuses (fault.h's passing kinds) is
+// tried again, in milliseconds: on Windows an antivirus, an indexer or a cloud-sync program
+// holds a new file for a moment; on POSIX no hold refuses a rename, so none.
+extern const int holdretryms;
 
-// Syncs the temporary file and closes it, gives it the permission bits and owner it is to keep,
-// renames it over the target and syncs the directory. False on failure; the temporary file is
-// then closed but still there.
-bool replput(savefile& f);
+// Waits `ms` milliseconds before a step is tried again.
+void pausems(int ms);
 
-// Closes and removes the temporary file, if there is one, and forgets it.
-void repldrop(savefile& f);
+// The kind of what keeps `target` from being replaced now, tried before a filling's first
+// question: on Windows it is opened for deletion with every sharing allowed, which another
+// program's open handle without FILE_SHARE_DELETE refuses; fault::none when nothing does (or
+// `target` is not there).
+fault heldnow(const std::string& target);
 
-// What stands under `target` now: 1 a file, whose permission bits and owner are put in `keep`;
-// 0 nothing; -1 something out of reach.
-int replstat(const std::string& target, filekeep& keep);
+// Whether `target` may be replaced, and where: a link is written through, as an ordinary open
+// for writing would, but only where the kernel's protected_symlinks rule would follow it, and
+// `target` becomes the name it leads to; with `ownname` (the program's own file) a link there
+// is replaced as a name, never written through. The permission bits (never setuid, setgid or
+// sticky) and owner of the file found there are put in `found`, as the open file tells them,
+// so that a link planted later changes nothing of them.
+bool replaceable(std::string& target, bool ownname, fileperms& found);
+
+// Whether the program's own file `name` could be replaced or made as a name now: what stands
+// there may be replaced, or nothing does and the directory takes a new file.
+bool makeable(const std::string& name);
+
+// Creates a temporary file of a fresh name beside `target`, puts its name in `temp` and
+// returns its handle; -1 when it cannot be made.
+int tempbeside(const std::string& target, std::string& temp);
+
+// Syncs the temporary file `temp`, open as `handle`, gives it the permission bits and owner of
+// `perms` when known, else a new file's (0666 less the umask), and closes it, also on failure.
+// False when a step failed.
+bool tempclose(int handle, const std::string& temp, const fileperms& perms);
+
+// Renames `temp` over `target` and makes that durable. False when the rename failed.
+bool tempinplace(const std::string& temp, const std::string& target);
+
+// Gives the closed temporary file `temp` the name `name` when nothing stands there (a link
+// there is something), and makes that durable. False when it keeps its own name.
+bool tempkeepas(const std::string& temp, const std::string& name);
+
+// Closes `handle` without syncing it: the file is to be dropped.
+void tempabandon(int handle);

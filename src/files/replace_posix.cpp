@@ -8,10 +8,22 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "files/links_posix.h"
-#include "files/tempfile.h"
-#include "files/writeall.h"
+
+const bool crlftext = false; // a POSIX text file is its bytes
+const int holdretryms = 0;   // no other program's open file refuses a rename
+
+void pausems(int ms) {
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+fault heldnow(const std::string&) {
+    return fault::none;
+}
 
 namespace {
 
@@ -22,21 +34,7 @@ bool modeof(int fd, mode_t mode, uid_t uid, gid_t gid) {
         int ignored = fchown(fd, uid, gid); // not allowed for most users
         (void)ignored;
     }
-    return fchmod(fd, mode & 07777) == 0;
-}
-
-// Gives the new file what the old one had, or `f.from` when known. A new file gets what fopen
-// would give it, 0666 less the umask.
-bool keepmode(const savefile& f) {
-    struct stat st;
-    if (f.from.known)
-        return modeof(f.fd, f.from.mode, f.from.uid, f.from.gid);
-    // A link in the place of the program's own file has no bits of its own to keep.
-    if ((f.ownname ? lstat : stat)(f.target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return modeof(f.fd, st.st_mode, st.st_uid, st.st_gid);
-    mode_t mask = umask(0);
-    umask(mask);
-    return fchmod(f.fd, 0666 & ~mask) == 0;
+    return fchmod(fd, mode & 0777) == 0;
 }
 
 // Makes the rename itself durable.
@@ -58,76 +56,81 @@ bool mayrenameover(const std::string& target, const struct stat& st) {
     return !(dir.st_mode & S_ISVTX) || me == 0 || st.st_uid == me || dir.st_uid == me;
 }
 
-// Whether what stands at `f.target` may be replaced. A link is written through, as an ordinary
-// open for writing would, where the kernel would follow it; a dangling one leads to the file it
-// names, which is then created. The program's own file (`ownname`) is never written through: a
-// link in its place is replaced as a name.
-bool replaceable(savefile& f) {
-    if (!f.ownname && !linkend(f.target))
-        return false;
-    struct stat st;
-    if (lstat(f.target.c_str(), &st) != 0)
-        return errno == ENOENT; // else there, but out of reach (a directory we may not search)
-    if (S_ISLNK(st.st_mode))
-        return f.ownname && mayrenameover(f.target, st);
-    // A rename would get past a read-only file; a directory, a device, a FIFO or a socket is
-    // no file to replace, and renaming over it would take its place.
-    return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) == 0 &&
-           mayrenameover(f.target, st);
-}
-
 } // namespace
 
-bool replbegin(savefile& f) {
-    if (!replaceable(f))
+// A dangling link leads to the file it names, which is then created.
+bool replaceable(std::string& target, bool ownname, fileperms& found) {
+    if (!ownname && !linkend(target))
         return false;
-    std::string name = f.target + ".tmpXXXXXX";
-    {
-        // An ending signal between creating the file and registering it would leave it behind.
-        holdending hold;
-        f.fd = mkstemp(name.data());
-        if (f.fd < 0)
-            return false;
-        f.place = registertemp(name.c_str());
-    }
-    f.temp = name;
-    return true;
-}
-
-bool replwrite(savefile& f, std::string_view bytes) {
-    return writeall(f.fd, bytes); // a POSIX text file is its bytes
-}
-
-bool replput(savefile& f) {
-    bool ok = fsync(f.fd) == 0 && keepmode(f);
-    ok = close(f.fd) == 0 && ok;
-    f.fd = -1;
-    if (!ok || rename(f.temp.c_str(), f.target.c_str()) != 0)
-        return false;
-    forgettemp(f.place);
-    f.place = -1;
-    f.temp.clear();
-    syncdir(dirof(f.target));
-    return true;
-}
-
-void repldrop(savefile& f) {
-    if (f.fd >= 0) {
-        close(f.fd);
-        f.fd = -1;
-    }
-    if (!f.temp.empty()) {
-        unlink(f.temp.c_str());
-        f.temp.clear();
-    }
-    forgettemp(f.place);
-    f.place = -1;
-}
-
-int replstat(const std::string& target, filekeep& keep) {
     struct stat st;
-    if (stat(target.c_str(), &st) != 0)
-        return errno == ENOENT ? 0 : -1;
-    keep = filekeep{true, st.st_mode & 07777, st.st_uid, st.st_gid};
-    return 1;
+    if (lstat(target.c_str(), &st) != 0)
+        return errno == ENOENT; // else there, but out of reach (a directory we may not search)
+    if (S_ISLNK(st.st_mode))
+        return ownname && mayrenameover(target, st); // a link has no bits of its own to pass on
+    // What is told is what the descriptor holds: a link put in the file's place since is
+    // refused (O_NOFOLLOW), and lends the new file nothing. O_PATH needs no access to the file.
+    int fd = open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &st) == 0;
+    close(fd);
+    // A rename would get past a read-only file; a directory, a device, a FIFO or a socket is
+    // no file to replace, and renaming over it would take its place.
+    if (!ok || !S_ISREG(st.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
+        !mayrenameover(target, st))
+        return false;
+    found = fileperms{true, st.st_mode & 0777, st.st_uid, st.st_gid};
+    return true;
+}
+
+bool makeable(const std::string& name) {
+    std::string at = name;
+    fileperms ignored;
+    if (!replaceable(at, true, ignored))
+        return false;
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 ||
+           faccessat(AT_FDCWD, dirof(name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+int tempbeside(const std::string& target, std::string& temp) {
+    temp = target + ".tmpXXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        temp.clear();
+    return fd;
+}
+
+// A new file gets what fopen would give it, 0666 less the umask.
+bool tempclose(int handle, const std::string&, const fileperms& perms) {
+    bool ok = fsync(handle) == 0;
+    if (ok && perms.known) {
+        ok = modeof(handle, perms.mode, perms.uid, perms.gid);
+    } else if (ok) {
+        mode_t mask = umask(0);
+        umask(mask);
+        ok = fchmod(handle, 0666 & ~mask) == 0;
+    }
+    return close(handle) == 0 && ok;
+}
+
+bool tempinplace(const std::string& temp, const std::string& target) {
+    if (rename(temp.c_str(), target.c_str()) != 0)
+        return false;
+    syncdir(dirof(target));
+    return true;
+}
+
+bool tempkeepas(const std::string& temp, const std::string& name) {
+    // A second name, then the first one gone: link() never replaces what stands there, and
+    // never follows a link found there.
+    if (link(temp.c_str(), name.c_str()) != 0)
+        return false;
+    unlink(temp.c_str());
+    syncdir(dirof(name));
+    return true;
+}
+
+void tempabandon(int handle) {
+    close(handle);
 }

@@ -1,5 +1,5 @@
-// The Windows side of a file's replacement: CreateFileW, WriteFile with the host's line ends,
-// FlushFileBuffers, then MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+// The Windows side of a file's replacement: CreateFileW with CREATE_NEW, FlushFileBuffers,
+// then MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
 // (ReplaceFileW would also keep the old file's access list, but Wine's fails whenever it is
 // given no backup name.)
 //
@@ -16,18 +16,34 @@
 #include <windows.h>
 
 #include "files/names_win.h"
-#include "files/tempfile.h"
-#include "files/writeall.h"
+
+const bool crlftext = true;
+const int holdretryms = 2000;
+
+void pausems(int ms) {
+    Sleep(static_cast<DWORD>(ms));
+}
+
+fault heldnow(const std::string& target) {
+    // Deleting is what a replacement does to the old file; every sharing is allowed, so only
+    // a handle that denies it refuses (an editor, a backup program).
+    HANDLE h = CreateFileW(widename(target).c_str(), DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? fault::none
+                                                                          : winfault(err);
+    }
+    CloseHandle(h);
+    return fault::none;
+}
 
 namespace {
 
-// The attributes a file keeps; the rest (read-only among them) are the system's or refused.
-constexpr DWORD keptattrs =
-    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// The name a link at `name` leads to, where a write through it lands; false when it leads
+// The final name a link at `name` leads to, where a write through it lands; false when it leads
 // nowhere that can be opened.
-bool linkend(std::string& name) {
+bool finalname(std::string& name) {
     HANDLE h = CreateFileW(widename(name).c_str(), 0,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -47,21 +63,6 @@ bool linkend(std::string& name) {
     return !name.empty();
 }
 
-// Whether what stands at `f.target` may be replaced: nothing, or a file on a disk that is not
-// read-only. A directory, a device or a pipe is no file to replace.
-bool replaceable(savefile& f) {
-    BY_HANDLE_FILE_INFORMATION info;
-    int there = standing(widename(f.target), f.ownname, info);
-    if (there == 1 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !f.ownname) {
-        if (!linkend(f.target))
-            return false;
-        there = standing(widename(f.target), false, info);
-    }
-    if (there != 1)
-        return there == 0;
-    return !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-}
-
 // A fresh name beside `target`, as mkstemp would make one: the process, the clock and a count,
 // six letters of them. CREATE_NEW makes sure no other file has it.
 std::string freshname(const std::string& target) {
@@ -78,12 +79,41 @@ std::string freshname(const std::string& target) {
     return name;
 }
 
-// The temporary file, created and registered at once; false when it cannot be made.
-bool maketemp(savefile& f) {
+} // namespace
+
+// Nothing, or a file on a disk that is not read-only. A directory, a device or a pipe is no
+// file to replace.
+bool replaceable(std::string& target, bool ownname, fileperms& found) {
+    BY_HANDLE_FILE_INFORMATION info;
+    int there = standing(widename(target), ownname, info);
+    if (there == 1 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !ownname) {
+        if (!finalname(target))
+            return false;
+        there = standing(widename(target), false, info);
+    }
+    if (there != 1) {
+        if (there == -1)
+            SetLastError(ERROR_BAD_FILE_TYPE); // no file to replace: told without a kind
+        return there == 0;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_FILE_READ_ONLY); // told as read-only
+        return false;
+    }
+    found = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
+    return true;
+}
+
+// A folder's access list is not judged here: the temporary file's creation tells.
+bool makeable(const std::string& name) {
+    std::string at = name;
+    fileperms ignored;
+    return replaceable(at, true, ignored);
+}
+
+int tempbeside(const std::string& target, std::string& temp) {
     for (int i = 0; i < 100; ++i) {
-        std::string name = freshname(f.target);
-        // An ending event between creating the file and registering it would leave it behind.
-        holdending hold;
+        std::string name = freshname(target);
         // Shared for deleting: the ending events remove it while it is still open.
         HANDLE h =
             CreateFileW(widename(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -91,79 +121,40 @@ bool maketemp(savefile& f) {
         if (h == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            return false;
+            return -1;
         }
-        f.fd = HandleToLong(h);
-        f.place = registertemp(name.c_str());
-        f.temp = name;
-        return true;
+        temp = name;
+        return HandleToLong(h);
     }
-    return false;
+    return -1;
 }
 
-// Puts the temporary file in the target's place, with the attributes it is to keep: those of
-// `f.from` when known (a copy), else those of the file it replaces.
-bool putinplace(const savefile& f) {
-    std::wstring temp = widename(f.temp), target = widename(f.target);
-    DWORD attrs = f.from.known ? f.from.mode : 0;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!f.from.known && standing(target, f.ownname, info) == 1)
-        attrs = info.dwFileAttributes & keptattrs;
-    SetFileAttributesW(temp.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
-    return MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-} // namespace
-
-bool replbegin(savefile& f) {
-    return replaceable(f) && maketemp(f);
-}
-
-bool replwrite(savefile& f, std::string_view bytes) {
-    if (f.asis)
-        return writeall(f.fd, bytes);
-    // The host's text file: every line feed as carriage return and line feed.
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
-    return writeall(f.fd, text);
-}
-
-bool replput(savefile& f) {
-    HANDLE h = LongToHandle(f.fd);
+// The attributes are set once the file is closed.
+bool tempclose(int handle, const std::string& temp, const fileperms& perms) {
+    HANDLE h = LongToHandle(handle);
     bool ok = FlushFileBuffers(h) != 0;
+    DWORD err = ok ? 0 : GetLastError(); // the flush's failure is the one told
     ok = CloseHandle(h) != 0 && ok;
-    f.fd = -1;
-    if (!ok || !putinplace(f))
+    if (!ok) {
+        if (err != 0)
+            SetLastError(err);
         return false;
-    forgettemp(f.place);
-    f.place = -1;
-    f.temp.clear();
+    }
+    DWORD attrs = perms.known ? perms.mode : 0;
+    SetFileAttributesW(widename(temp).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 
-void repldrop(savefile& f) {
-    if (f.fd != -1) {
-        CloseHandle(LongToHandle(f.fd));
-        f.fd = -1;
-    }
-    if (!f.temp.empty()) {
-        DeleteFileW(widename(f.temp).c_str());
-        f.temp.clear();
-    }
-    forgettemp(f.place);
-    f.place = -1;
+bool tempinplace(const std::string& temp, const std::string& target) {
+    return MoveFileExW(widename(temp).c_str(), widename(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-int replstat(const std::string& target, filekeep& keep) {
-    BY_HANDLE_FILE_INFORMATION info;
-    int there = standing(widename(target), false, info);
-    if (there == 1)
-        keep = filekeep{true, info.dwFileAttributes & keptattrs, 0, 0};
-    return there;
+bool tempkeepas(const std::string& temp, const std::string& name) {
+    // Without MOVEFILE_REPLACE_EXISTING nothing standing there is replaced, a link among it.
+    return MoveFileExW(widename(temp).c_str(), widename(name).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void tempabandon(int handle) {
+    CloseHandle(LongToHandle(handle));
 }

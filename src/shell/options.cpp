@@ -5,9 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/console.h"
+#include "shell/cmdline.h"
 #include "text/codepage.h"
 #include "text/words.h"
 
@@ -46,7 +47,7 @@ constexpr std::string_view helptext =
     "      --version  показать версию и выйти\n"
     "\n"
     "Код возврата: 0 - обычное завершение; 1 - конец ввода, экран нельзя записать\n"
-    "или внутренняя ошибка; 2 - неверный параметр; 128+N - завершение по сигналу N.\n"_w;
+    "или внутренняя ошибка; 2 - неверный параметр; "_w; // then killedstatus()
 
 constexpr std::string_view licenceline =
     "Copyright (c) 2026 Смирнова Анна Викторовна\nЛицензия MIT.\n"_w;
@@ -86,7 +87,14 @@ constexpr int opt_version = 256;
 
 } // namespace
 
-int options(int argc, char** argv) {
+int options(const std::vector<std::string>& args) {
+    // getopt_long takes writable strings: copies of the arguments, for this reading only.
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(copies.size());
     static const option longopts[] = {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, opt_version},
@@ -98,18 +106,18 @@ int options(int argc, char** argv) {
     for (;;) {
         // The argument being read; a cluster such as "-hx" is named whole.
         int at = optind == 0 ? 1 : optind;
-        int o = getopt_long(argc, argv, "+h", longopts, nullptr);
+        int o = getopt_long(argc, argv.data(), "+h", longopts, nullptr);
         if (o == -1)
             break;
         if (o == '?')
-            return usage(argv[at]);
+            return usage(args[static_cast<std::size_t>(at)]);
         if (want == 0)
             want = o;
     }
     if (optind < argc)
-        return usage(argv[optind]);
+        return usage(args[static_cast<std::size_t>(optind)]);
     if (want == 'h')
-        return answer(helptext);
+        return answer(std::string(helptext) + std::string(killedstatus()));
     if (want == opt_version)
         return answer(std::string("shopprice " SHOPPRICE_VERSION "\n") + std::string(licenceline));
     return options_run;

@@ -30,9 +30,6 @@ using dbsource = std::function<std::ptrdiff_t(char* at, std::size_t room)>;
 // a shop, and is passed over without being held.
 inline constexpr std::size_t dbpiece = 64 * 1024;
 
-// `bytes` at hand as a source, handed out `piece` bytes at a time.
-dbsource piecesof(std::string_view bytes, std::size_t piece = dbpiece);
-
 // How many shops the file may hold, for making room ahead: the words "***", which end shops,
 // up to the first NUL byte, past which no load reaches. Never fewer than a file that is taken
 // holds (a city or a date spelt "***" counts too). -1 when a read failed.

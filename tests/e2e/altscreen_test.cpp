@@ -1,5 +1,6 @@
-// The alternate screen: switched to with the first frame and back at every way out and around a
-// stop, no scroll-back erased while it is on, and none of it without a terminal that has one.
+// The alternate screen: switched to with the first frame and back at every way out (the ending
+// signals' with the terminal's modes, terminal_test.cpp) and around a stop, no scroll-back erased
+// while it is on, and none of it without a terminal that has one.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -64,25 +65,6 @@ TEST(AltScreen, OnWithTheFirstFrameOffAfterTheExitItemsPauseNoScrollBackErased) 
     EXPECT_EQ(count(out, alton), 1);
     EXPECT_EQ(count(out, altoff), 1);
     EXPECT_EQ(count(out, scrollbackclear), 0);
-}
-
-TEST(AltScreen, OffAtEveryEndingSignal) {
-    struct {
-        const char* typed; // a control key, or "" to send the signal from outside
-        int sig;
-    } cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}, {"", SIGTERM}, {"", SIGHUP}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(strsignal(c.sig));
-        ptyrun t;
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
-        if (*c.typed)
-            t.send(c.typed);
-        else
-            t.signal(c.sig);
-        EXPECT_EQ(t.waitexit(), 128 + c.sig);
-        EXPECT_TRUE(t.output().ends_with(altoff)) << t.output();
-        EXPECT_EQ(count(t.output(), altoff), 1);
-    }
 }
 
 TEST(AltScreen, EndOfInputIsToldOnTheNormalScreen) {
@@ -153,7 +135,7 @@ TEST(AltScreen, NoneWhereTermNamesNoTerminalThatHasOne) {
 // Output into a pipe: no switch whatever TERM says, and byte for byte what a dumb terminal
 // gets.
 TEST(AltScreen, NoneOnAPipe) {
-    scriptdir d;
+    scratch d(unprivuid());
     const std::string keys = "\x1b[B\x1b[B\r \x1b[A\r ";
     scriptopts xo, dumbo;
     xo.term = "xterm";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,8 @@ scriptopts unprivileged(fault f = {}) {
 }
 
 // No temporary file of a replacement is left: only these names stand in the directory.
-bool onlyfiles(const scriptdir& d, const std::vector<std::string>& want) {
-    return d.names() == want;
+bool onlyfiles(const scratch& d, const std::vector<std::string>& want) {
+    return d.listdir() == want;
 }
 
 TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
@@ -75,14 +76,14 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir d;
-        d.write("db.dat", storage(olddb));
+        scratch d(unprivuid());
+        d.writefile("db.dat", storage(olddb));
         scriptrun r = runscript(d, c.keys, scriptopts{c.f});
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         for (std::string_view n : c.never)
             EXPECT_FALSE(has(r.output, n)) << n;
-        EXPECT_EQ(d.read("db.dat"), storage(olddb));
+        EXPECT_EQ(d.readfile("db.dat"), storage(olddb));
     }
 }
 
@@ -91,24 +92,23 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
 TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
     struct tcase {
         const char* what;
-        std::function<void(const scriptdir&)> make;
+        std::function<void(const scratch&)> make;
     };
     const tcase cases[] = {
         {"no read permission",
-         [](const scriptdir& d) {
-             d.write("db.dat", storage(olddb));
+         [](const scratch& d) {
+             d.writefile("db.dat", storage(olddb));
              ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
          }},
-        {"a FIFO",
-         [](const scriptdir& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
+        {"a FIFO", [](const scratch& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
         {"a directory",
-         [](const scriptdir& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
+         [](const scratch& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
     };
     const std::string_view says = "файл db.dat уже есть, но прочитать его нельзя";
     for (const tcase& c : cases) {
         for (bool entry : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (entry ? ", data entry" : ", analysis"));
-            scriptdir d;
+            scratch d(unprivuid());
             c.make(d);
             struct stat before;
             ASSERT_EQ(stat(d.path("db.dat").c_str(), &before), 0);
@@ -125,6 +125,35 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
             EXPECT_EQ(after.st_size, before.st_size);
             EXPECT_EQ(onlyfiles(d, {"db.dat"}), true);
         }
+    }
+}
+
+// A report that cannot be written is told with why, by the kind of the system's error: a full
+// disk, a read-only disk, a path too long, access denied; an error of no such kind is told
+// without one.
+TEST(WriteErrors, AreToldByTheirKind) {
+    struct tcase {
+        fault f;
+        const char* why; // "": no line of the kind
+    };
+    const tcase cases[] = {
+        {{"write", "out.dat", 1, "ENOSPC"}, " причина: диск заполнен"},
+        {{"mkstemp", "out.dat", 1, "EROFS"}, " причина: файл или диск только для чтения"},
+        {{"mkstemp", "out.dat", 1, "ENAMETOOLONG"}, " причина: слишком длинный путь"},
+        {{"rename", "out.dat", 1, "EACCES"}, " причина: нет доступа"},
+        {{"fsync", "out.dat", 1, "EIO"}, ""},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.f.call + " " + c.f.err);
+        scratch d;
+        d.writefile("db.dat", storage(olddb));
+        scriptrun r = runscript(d, s_analyse, scriptopts{c.f});
+        EXPECT_TRUE(
+            has(r.output, "не удалось записать файл out.dat, результаты поиска не сохранены\n" +
+                              std::string(c.why)))
+            << r.output;
+        EXPECT_EQ(has(r.output, "причина"), *c.why != '\0') << r.output;
+        EXPECT_TRUE(onlyfiles(d, {"db.dat"})) << r.output;
     }
 }
 
@@ -153,7 +182,7 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir d;
+        scratch d(unprivuid());
         if (c.lockdir) {
             ASSERT_EQ(chmod(d.dir().c_str(), 0555), 0);
         }
@@ -162,7 +191,7 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
         EXPECT_TRUE(has(r.output, q_create)) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         EXPECT_FALSE(has(r.output, q_fill)) << r.output;
-        EXPECT_EQ(d.names(), c.files);
+        EXPECT_EQ(d.listdir(), c.files);
     }
 }
 
@@ -178,13 +207,13 @@ struct sweep {
 class FaultSweep : public testing::TestWithParam<const char*> {};
 
 void sweepitem(const sweep& s, const char* call, long& total) {
-    auto setup = [](const scriptdir& d) {
-        d.write("db.dat", storage(olddb));
-        d.write("out.dat", storage(oldreport));
+    auto setup = [](const scratch& d) {
+        d.writefile("db.dat", storage(olddb));
+        d.writefile("out.dat", storage(oldreport));
     };
     long calls = 0;
     {
-        scriptdir d;
+        scratch d(unprivuid());
         setup(d);
         scriptopts o{{call, s.path, 0, "EIO"}};
         o.countcalls = true;
@@ -197,22 +226,33 @@ void sweepitem(const sweep& s, const char* call, long& total) {
         for (const char* err : {"EIO", "ENOSPC"}) {
             SCOPED_TRACE(std::string(s.item) + ": " + call + " " + std::to_string(n) + " of " +
                          std::to_string(calls) + " fails with " + err);
-            scriptdir d;
+            scratch d(unprivuid());
             setup(d);
             scriptrun r = runscript(d, s.keys, scriptopts{{call, s.path, n, err}});
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
-            std::vector<std::string> names = d.names();
-            std::string db = d.read("db.dat"), out = d.read("out.dat");
+            std::vector<std::string> names = d.listdir();
+            std::string db = d.readfile("db.dat"), out = d.readfile("out.dat");
             bool dbnew = db == storage(newdb), outnew = out == storage(newreport);
             // The old db.dat is kept in db.dat.bak before it is replaced: whole, and always
             // when db.dat is new (the backup may also stand when db.dat could not follow).
-            bool bak = names.size() == 3 && names[1] == "db.dat.bak";
-            std::vector<std::string> want = {"db.dat", "out.dat"};
+            auto stands = [&](const char* name) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            };
+            bool bak = stands("db.dat.bak"), spare = stands("db.dat.new");
+            std::vector<std::string> want = {"db.dat"};
             if (bak)
-                want.insert(want.begin() + 1, "db.dat.bak");
+                want.push_back("db.dat.bak");
+            // A filling whose last step failed keeps what was typed in a file of its own.
+            if (spare) {
+                want.push_back("db.dat.new");
+                EXPECT_EQ(d.readfile("db.dat.new"), storage(newdb));
+                EXPECT_FALSE(dbnew);
+                EXPECT_TRUE(has(r.output, "введённое записано в файл db.dat.new")) << r.output;
+            }
+            want.push_back("out.dat");
             EXPECT_EQ(names, want);
             if (bak) {
-                EXPECT_EQ(d.read("db.dat.bak"), storage(olddb));
+                EXPECT_EQ(d.readfile("db.dat.bak"), storage(olddb));
             }
             EXPECT_TRUE(bak || !dbnew);
             EXPECT_TRUE(db == storage(olddb) || dbnew);

@@ -1,6 +1,6 @@
 // The program against the system's limits: little address space, memory running out while
-// loading, db.dat files far larger than memory or without end, the memory a refused file leaves,
-// and a file-size limit reached during the data entry.
+// loading and in the report, db.dat files far larger than memory or without end, the memory a
+// refused file or a large report leaves, and a file-size limit reached during the data entry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -48,6 +49,25 @@ long statuskib(pid_t pid, const std::string& key) {
         if (k == key + ":" && in >> v)
             return v;
     return -1;
+}
+
+// The backup copy of db.dat streams: a 200 MB db.dat is kept in db.dat.bak under
+// `ulimit -v 200000`, where the whole file would not fit twice.
+TEST(Limits, ALargeDbDatIsBackedUpInLittleMemory) {
+    if (sanitized)
+        GTEST_SKIP() << "an address-space limit leaves a sanitizer no room";
+    ptyopts o;
+    o.setup = addrlimit(200000);
+    ptyrun t(o);
+    std::string big(200u << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4096)
+        big[i] = static_cast<char>('a' + i / 4096 % 26); // a piece lost or moved shows
+    t.writefile("db.dat", big);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, closing, 60000)) << t.screen();
+    EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    EXPECT_TRUE(t.readfile("db.dat.bak") == big);
 }
 
 // Memory that runs out while a large file loads is told, and the menu follows with the memory
@@ -90,6 +110,30 @@ TEST(Limits, MemoryRunningOutIsToldAndTheMenuFollows) {
     }
 }
 
+// Memory that runs out in the report, after a good load, is told as when it runs out while
+// loading, and the shops still on the stack go with it: the next analysis has the file's
+// three alone, and writes their report.
+TEST(Limits, MemoryRunningOutInTheReportLeavesTheStackEmpty) {
+    scratch arming;
+    ptyopts o;
+    // The first allocation from the moment the product is chosen fails.
+    o.env = faultvars({"new", "", 1});
+    o.env.push_back("FAULT_ARMED=" + arming.path("armed"));
+    ptyrun t(o);
+    t.writefile("db.dat", storage(threeshops));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.settle();
+    arming.writefile("armed", "");
+    t.send(k_enter);
+    ASSERT_TRUE(see(t, "Не хватает памяти, действие прервано"));
+    EXPECT_FALSE(t.exists("out.dat"));
+    ASSERT_TRUE(pastpause(t) && showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
+    EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));
+}
+
 // A plain C++ program needs under 8 MB of address space: the program reaches its main menu,
 // and loads and analyses a small file, in 16,000 KiB.
 TEST(Limits, LittleAddressSpaceIsEnoughForTheMenuAndASmallFile) {
@@ -99,9 +143,7 @@ TEST(Limits, LittleAddressSpaceIsEnoughForTheMenuAndASmallFile) {
     o.setup = addrlimit(16000);
     ptyrun t(o);
     t.writefile("db.dat", storage(threeshops));
-    ASSERT_TRUE(choose(t, 1));
-    ASSERT_TRUE(see(t, "имеет 3 эллемент(ов)") && pastpause(t));
-    ASSERT_TRUE(see(t, productmenutitle));
+    ASSERT_TRUE(toproducts(t, 3));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
     ASSERT_TRUE(showsexactly(t, mainmenu(0)));
@@ -176,6 +218,30 @@ TEST(Limits, ARefusedLargeFileGivesItsMemoryBack) {
     long rss = statuskib(t.pid(), "VmRSS");
     EXPECT_GT(rss, 0);
     EXPECT_LT(rss, 16 * 1024) << "KiB resident at the main menu";
+}
+
+// A report of 200,000 shops leaves nothing of them behind: at the main menu the program is
+// as small as after a report of ten (an emptied stack's table alone would be 1.6 MB).
+TEST(Limits, AReportOfManyShopsLeavesNothingOfThem) {
+    if (sanitized)
+        GTEST_SKIP() << "resident sizes under AddressSanitizer are the sanitizer's";
+    ptyrun t;
+    long after[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int shops = i == 0 ? 10 : 200000;
+        SCOPED_TRACE(shops);
+        t.writefile("db.dat", manyshops(shops));
+        ASSERT_TRUE(choose(t, 1));
+        ASSERT_TRUE(see(t, "имеет " + std::to_string(shops) + " эллемент(ов)", 30000));
+        ASSERT_TRUE(pastpause(t));
+        ASSERT_TRUE(see(t, "выберите товар"));
+        t.send(k_enter);
+        ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        after[i] = statuskib(t.pid(), "VmRSS");
+        ASSERT_GT(after[i], 0);
+    }
+    EXPECT_LT(after[1] - after[0], 512) << "KiB more after the large report";
 }
 
 // Under a file-size limit of 100 KiB the data entry at a terminal tells the failed write

@@ -1,16 +1,14 @@
 // The pseudo-terminal harness: a run in a directory of its own, what it shows and its files.
 #include "e2e/pty.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <locale.h>
+#include <wchar.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <stdexcept>
 
-#include "common/files.h"
 #include "common/locale.h"
-#include "common/refused.h"
+#include "common/text.h"
 
 std::string rulocale(const std::string& charmap) {
     std::string name = rulocale(LOCALE_DIR, charmap);
@@ -18,36 +16,28 @@ std::string rulocale(const std::string& charmap) {
 }
 
 ptyrun::ptyrun(const ptyopts& o) {
-    if (o.dir.empty()) {
-        dir_ = scratchdir("shopprice-e2e");
-        owndir_ = true;
-    } else {
-        dir_ = o.dir;
-    }
-    if (o.uid && *o.uid != myuid()) {
-        owner_ = o.uid;
-        if (owndir_)
-            privileged(chown(dir_.c_str(), *o.uid, *o.uid) == 0, "chown to another user");
-    }
+    if (!o.in)
+        owndir_ = std::make_unique<scratch>(o.uid);
+    files_ = o.in ? o.in : owndir_.get();
     std::size_t dot = o.locale.find('.');
     charmap_ = o.locale.starts_with("ru_RU.") ? o.locale.substr(dot + 1) : "UTF-8";
     launchopts l;
     l.env = runenv(o.locale, o.term);
     for (const std::string& e : o.env)
         putvar(l.env, e);
-    l.dir = dir_;
+    l.dir = files_->dir();
     l.rows = o.rows;
     l.cols = o.cols;
     l.in = o.pipein ? input::pipe : input::terminal;
     l.uid = o.uid;
     l.setup = o.setup;
     prog_ = std::make_unique<child>(l);
+    sizes_.push_back(size{0, o.rows, o.cols});
 }
 
 ptyrun::~ptyrun() {
     prog_.reset(); // the program ends before its directory goes
-    if (owndir_)
-        removetree(dir_);
+    owndir_.reset();
 }
 
 bool ptyrun::until(const std::function<bool()>& done, int ms) {
@@ -77,6 +67,18 @@ bool ptyrun::waitscreen(std::string_view want, int ms) {
     return true;
 }
 
+bool ptyrun::see(std::string_view utf8, int ms) {
+    return waitfor(encoded(utf8, charmap_), ms);
+}
+
+bool ptyrun::showsexactly(std::string_view utf8, int ms) {
+    return waitscreen(encoded(utf8, charmap_), ms);
+}
+
+std::string ptyrun::shown() const {
+    return decoded(screen(), charmap_);
+}
+
 void ptyrun::settle(int quiet) {
     while (prog_->pump(quiet)) {
     }
@@ -97,32 +99,53 @@ std::string ptyrun::screen() const {
     return r;
 }
 
+void ptyrun::resize(int rows, int cols) {
+    sizes_.push_back(size{output().size(), rows, cols});
+    prog_->resize(rows, cols);
+}
+
+namespace {
+
+// The columns of a character as the C library has them in UTF-8.
+int libcwidth(char32_t cp) {
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    locale_t was = uselocale(utf8);
+    int w = wcwidth(static_cast<wchar_t>(cp));
+    uselocale(was);
+    return w;
+}
+
+} // namespace
+
+vt ptyrun::display() const {
+    // A size not known to the program is one it has no part in: the terminal's own.
+    auto known = [](int n, int dflt) { return n > 0 ? n : dflt; };
+    vt v(known(sizes_[0].rows, 24), known(sizes_[0].cols, 80), libcwidth);
+    const std::string& out = output();
+    std::size_t at = 0;
+    for (const size& z : sizes_) {
+        std::size_t to = std::min(z.from, out.size());
+        if (to > at)
+            v.feed(charmap_ == "UTF-8" ? out.substr(at, to - at)
+                                       : toutf8(out.substr(at, to - at), charmap_.c_str()));
+        at = std::max(at, to);
+        v.resize(known(z.rows, 24), known(z.cols, 80));
+    }
+    v.feed(charmap_ == "UTF-8" ? out.substr(at) : toutf8(out.substr(at), charmap_.c_str()));
+    return v;
+}
+
+bool ptyrun::waitdisplay(std::string_view want, int ms) {
+    if (!until([&] { return display().text() == want; }, ms))
+        return false;
+    mark_ = output().size();
+    return true;
+}
+
 int ptyrun::clears() const {
     int n = 0;
     for (std::size_t at = output().find(clearseq); at != std::string::npos;
          at = output().find(clearseq, at + 1))
         ++n;
     return n;
-}
-
-std::string ptyrun::readfile(const std::string& name) const {
-    return readall(path(name));
-}
-
-bool ptyrun::exists(const std::string& name) const {
-    struct stat st;
-    return lstat(path(name).c_str(), &st) == 0;
-}
-
-void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
-    {
-        std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    if (owner_)
-        privileged(chown(path(name).c_str(), *owner_, *owner_) == 0, "chown to another user");
-}
-
-std::vector<std::string> ptyrun::listdir() const {
-    return filesin(dir_);
 }

@@ -1,4 +1,4 @@
-// Scripted runs of shopprice with a fault injected: the runner and its scratch directory.
+// Scripted runs of shopprice with a fault injected: the runner and the fault library's settings.
 #include "e2e/scripted.h"
 
 #include <unistd.h>
@@ -13,12 +13,6 @@
 
 namespace {
 
-// A file or directory the tests made, given to the user that unprivileged runs use.
-void giveaway(const std::string& path) {
-    if (unprivuid() != myuid())
-        privileged(chown(path.c_str(), unprivuid(), unprivuid()) == 0, "chown to another user");
-}
-
 // An empty file outside the program's directory, for the fault library's log.
 std::string logfile() {
     std::string name = runfolder() + "/log-XXXXXX";
@@ -26,7 +20,8 @@ std::string logfile() {
     if (fd < 0)
         throw std::runtime_error("mkstemp");
     close(fd);
-    giveaway(name);
+    if (unprivuid() != myuid())
+        privileged(chown(name.c_str(), unprivuid(), unprivuid()) == 0, "chown to another user");
     return name;
 }
 
@@ -47,28 +42,7 @@ std::vector<std::string> faultvars(const fault& f, const std::string& log) {
     return env;
 }
 
-scriptdir::scriptdir() : dir_(scratchdir("shopprice-faults")) {
-    giveaway(dir_);
-}
-
-scriptdir::~scriptdir() {
-    removetree(dir_);
-}
-
-std::string scriptdir::read(const std::string& name) const {
-    return readall(path(name));
-}
-
-void scriptdir::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-    giveaway(path(name));
-}
-
-std::vector<std::string> scriptdir::names() const {
-    return filesin(dir_);
-}
-
-scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o) {
+scriptrun runscript(const scratch& d, std::string_view keys, const scriptopts& o) {
     std::string log = o.countcalls ? logfile() : "";
     launchopts l;
     l.env = runenv("C.UTF-8", o.term);

@@ -70,6 +70,36 @@ TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     EXPECT_EQ(t.screen(), mainmenu(1));
 }
 
+// A terminal's sequence may come in two reads, its ESC first: the wait for the rest of it
+// keeps it one key, in a menu and at a filling's word prompt, where a lone Esc would leave.
+TEST(Terminal, ASequenceSplitAcrossTwoReadsIsOneKey) {
+    auto split = [](ptyrun& t, std::string_view rest) {
+        t.send("\x1b");
+        usleep(30000);
+        t.send(rest);
+    };
+    {
+        SCOPED_TRACE("the main menu");
+        ptyrun t;
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        split(t, "[A");
+        ASSERT_TRUE(showsexactly(t, mainmenu(3)));
+    }
+    {
+        SCOPED_TRACE("a word prompt of a filling");
+        ptyrun t;
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(startfill(t) && answer(t, q_shop, true) && see(t, "город "));
+        t.settle();
+        split(t, "[D");
+        t.settle();
+        EXPECT_EQ(t.output().find(console(t, cancelled)), std::string::npos);
+        t.send(console(t, "Тверь Мира 7\r"));
+        ASSERT_TRUE(finish(t) && pastpause(t));
+        EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    }
+}
+
 TEST(Terminal, EndOfInputEndsTheRunWithStatusOne) {
     // Nothing typed at all, and input ending after an arrow and a lone ESC.
     for (std::string typed : {std::string(), keys({k_down, "\x1b"})}) {
@@ -110,13 +140,16 @@ TEST(Terminal, KeysFromAPipeWorkLikeKeysFromTheTerminal) {
     EXPECT_EQ(t.waitexit(), 0) << t.output();
 }
 
-TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
+// Typed or sent from outside, an ending signal puts the terminal back as found and switches
+// back to the normal screen, once, as the last thing written.
+TEST(Terminal, EndingSignalsLeaveTheTerminalAsFoundOnTheNormalScreen) {
     const termios before = freshattrs();
     struct {
         const char* typed; // a control key, or "" to send the signal from outside
         int sig;
     } cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}, {"", SIGTERM}, {"", SIGHUP}};
     for (const auto& k : cases) {
+        SCOPED_TRACE(strsignal(k.sig));
         ptyrun t;
         ASSERT_TRUE(showsexactly(t, mainmenu(0)));
         ASSERT_EQ(t.attrs().c_lflag & ICANON, 0u);
@@ -124,10 +157,13 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsFound) {
             t.send(k.typed);
         else
             t.signal(k.sig);
-        EXPECT_EQ(t.waitexit(), 128 + k.sig) << strsignal(k.sig);
+        EXPECT_EQ(t.waitexit(), 128 + k.sig);
         termios after = t.attrs();
-        EXPECT_EQ(after.c_lflag, before.c_lflag) << strsignal(k.sig);
-        EXPECT_EQ(after.c_iflag, before.c_iflag) << strsignal(k.sig);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        const std::string& out = t.output();
+        EXPECT_TRUE(out.ends_with(altoff)) << out;
+        EXPECT_EQ(out.find(altoff), out.size() - altoff.size()) << out; // once
     }
 }
 

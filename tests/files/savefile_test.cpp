@@ -1,150 +1,31 @@
-// Replacing a file whole, and the file-exists probe, in a scratch directory.
+// Replacing a file whole, on either side: the host's text, the old file kept until the commit,
+// the backup copy byte for byte, the temporary files dropped.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "common/files.h"
-#include "common/refused.h"
 #include "common/scratch.h"
-#include "files/find.h"
+#include "files/host.h"
 #include "files/savefile.h"
+#include "files/tempfile.h"
 
 namespace {
 
-class Savefile : public scratchtest {
-  protected:
-    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
-    }
-    mode_t modeof(const std::string& name) const {
-        struct stat st;
-        return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-    }
-};
+class Replacing : public scratchtest {};
 
 using names_t = std::vector<std::string>;
 
-TEST_F(Savefile, ReplacingKeepsTheOldPermissionBits) {
-    put("db.dat", "old contents", 0640);
-    EXPECT_TRUE(savewhole(at("db.dat"), std::string("new\0bytes\xC0\n", 11)));
-    EXPECT_EQ(get("db.dat"), std::string("new\0bytes\xC0\n", 11));
-    EXPECT_EQ(modeof("db.dat"), 0640u);
-    EXPECT_EQ(names(), names_t{"db.dat"});
+TEST_F(Replacing, FilesAreWrittenAsTheHostsTextAndReplacedWhole) {
+    ASSERT_TRUE(savewhole(at("out.dat"), "header\nline\n\n"));
+    EXPECT_EQ(get("out.dat"), host("header\nline\n\n"));
+    ASSERT_TRUE(savewhole(at("out.dat"), "\nnew"));
+    EXPECT_EQ(get("out.dat"), host("\nnew"));
+    EXPECT_EQ(names(), names_t{"out.dat"});
 }
 
-TEST_F(Savefile, NewFileGetsWhatTheUmaskAllows) {
-    for (mode_t mask : {022, 077, 002}) {
-        mode_t was = umask(mask);
-        EXPECT_TRUE(savewhole(at("out.dat"), "report\n"));
-        umask(was);
-        EXPECT_EQ(modeof("out.dat"), 0666 & ~mask) << mask;
-        ASSERT_EQ(unlink(at("out.dat").c_str()), 0);
-    }
-    EXPECT_EQ(names(), names_t{});
-}
-
-TEST_F(Savefile, ADirectoryIsNotReplaced) {
-    ASSERT_EQ(mkdir(at("db.dat").c_str(), 0755), 0);
-    EXPECT_FALSE(savewhole(at("db.dat"), "data"));
-    struct stat st;
-    ASSERT_EQ(stat(at("db.dat").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(names(), names_t{"db.dat"});
-}
-
-// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests have root's
-// privilege (root may write any file, so the refusals would not show); skipped where nobody
-// cannot be become. Returns what `step` returned.
-template <class F> bool asuser(F step) {
-    if (ordinary())
-        return step();
-    needuser(65534);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        _exit(step() ? 1 : 0);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) < 2) << "could not become nobody";
-    return WIFEXITED(st) && WEXITSTATUS(st) == 1;
-}
-
-TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
-    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
-    put("db.dat", "precious", 0444);
-    if (asroot())
-        privileged(chown(at("db.dat").c_str(), 65534, 65534) == 0, "chown to nobody");
-    EXPECT_FALSE(asuser([&] { return savewhole(at("db.dat"), "data"); }));
-    EXPECT_EQ(get("db.dat"), "precious");
-    EXPECT_EQ(names(), names_t{"db.dat"});
-    // A directory where no file can be created fails the same way, leaving nothing.
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    EXPECT_FALSE(asuser([&] { return savewhole(at("new.dat"), "data"); }));
-    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    EXPECT_EQ(names(), names_t{"db.dat"});
-}
-
-TEST_F(Savefile, AFileThatCannotBeRenamedOverIsRefusedBeforeAnythingIsWritten) {
-    // A sticky directory anyone may write to, and a file of someone else's that anyone may
-    // write: only its owner may rename over it, so the replacement must be refused at once.
-    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
-    put("db.dat", "theirs", 0666);
-    if (!asroot())
-        GTEST_SKIP() << "needs a file of another user";
-    EXPECT_FALSE(asuser([&] {
-        savefile f;
-        bool began = savebegin(f, at("db.dat"));
-        savedrop(f);
-        return began;
-    }));
-    EXPECT_EQ(get("db.dat"), "theirs");
-    EXPECT_EQ(names(), names_t{"db.dat"});
-}
-
-TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
-    ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
-    put("real/data", "old", 0640);
-    ASSERT_EQ(symlink("real/data", at("db.dat").c_str()), 0);
-    bool root = asroot();
-    if (root)
-        privileged(chown(at("real/data").c_str(), 65534, 65534) == 0, "chown to nobody");
-    EXPECT_TRUE(savewhole(at("db.dat"), "new"));
-    struct stat st;
-    ASSERT_EQ(lstat(at("db.dat").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(get("real/data"), "new");
-    EXPECT_EQ(modeof("real/data"), 0640u);
-    ASSERT_EQ(stat(at("real/data").c_str(), &st), 0);
-    if (root) {
-        EXPECT_EQ(st.st_uid, 65534u);
-        EXPECT_EQ(st.st_gid, 65534u);
-    }
-}
-
-// A replacement cut short by a failure (memory running out in the data entry, say) is never
-// dropped by hand: its record takes the temporary file, and its place in the registry, with it.
-TEST_F(Savefile, AnUnfinishedReplacementGoesWithItsRecord) {
-    put("db.dat", "old", 0644);
-    for (int i = 0; i < 3; ++i) { // more than the registry's places
-        savefile f;
-        ASSERT_TRUE(savebegin(f, at("db.dat"))) << "replacement " << i;
-        ASSERT_TRUE(savewrite(f, "half of the new"));
-        ASSERT_EQ(names().size(), 2u);
-    }
-    EXPECT_EQ(get("db.dat"), "old");
-    EXPECT_EQ(names(), names_t{"db.dat"});
-}
-
-TEST_F(Savefile, UntilCommittedTheOldFileStays) {
-    put("db.dat", "old", 0644);
+TEST_F(Replacing, UntilCommittedTheOldFileStays) {
+    put("db.dat", "old");
     savefile f;
     ASSERT_TRUE(savebegin(f, at("db.dat")));
     EXPECT_TRUE(savewrite(f, "half of the new"));
@@ -162,115 +43,49 @@ TEST_F(Savefile, UntilCommittedTheOldFileStays) {
     EXPECT_EQ(names(), names_t{"db.dat"});
 }
 
-TEST_F(Savefile, FindOpensOnlyReadableFiles) {
-    put("file", "x", 0644);
-    ASSERT_EQ(mkdir(at("dir").c_str(), 0755), 0);
-    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0); // must not hang the probe
-    EXPECT_EQ(find(at("file").c_str()), 1);
-    EXPECT_EQ(find(at("fifo").c_str()), 0);
-    EXPECT_EQ(find("/dev/zero"), 0); // would never end a read
-    EXPECT_EQ(find(at("dir").c_str()), 0);
-    EXPECT_EQ(find(at("missing").c_str()), 0);
-    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
-    put("locked", "x", 0200);
-    EXPECT_FALSE(asuser([&] { return find(at("locked").c_str()) == 1; }));
-    EXPECT_TRUE(asuser([&] { return find(at("file").c_str()) == 1; }));
-    EXPECT_EQ(get("file"), "x");
+// The backup copy of the old content is its bytes as they are, whatever its line ends; the new
+// content has the host's line ends.
+TEST_F(Replacing, TheBackupKeepsTheOldBytesAsTheyAre) {
+    put("db.dat", "\n0\r\nold\n***");
+    savefile f;
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    ASSERT_TRUE(savewrite(f, "\n1\nnew\n***"));
+    ASSERT_TRUE(savebackup(f, at("db.dat.bak")));
+    ASSERT_TRUE(savecommit(f));
+    EXPECT_EQ(get("db.dat"), host("\n1\nnew\n***"));
+    EXPECT_EQ(get("db.dat.bak"), "\n0\r\nold\n***");
+    EXPECT_EQ(names(), (names_t{"db.dat", "db.dat.bak"}));
+}
+
+// The ending signals' clean-up removes a temporary file still open; dropping it closes it.
+TEST_F(Replacing, TemporaryFilesAreDroppedEvenWhileOpen) {
+    savefile f;
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    ASSERT_TRUE(savewrite(f, "half"));
+    ASSERT_EQ(names().size(), 1u);
+    EXPECT_TRUE(names()[0].starts_with("db.dat.tmp")) << names()[0];
+    droptempsnow();
+    savedrop(f);
+    EXPECT_EQ(names(), names_t{});
+    // A second one goes by savedrop alone, and commits nothing.
+    ASSERT_TRUE(savebegin(f, at("db.dat")));
+    savedrop(f);
+    EXPECT_FALSE(savecommit(f));
+    EXPECT_EQ(names(), names_t{});
+}
+
+// A replacement cut short by a failure (memory running out in the data entry, say) is never
+// dropped by hand: its record takes the temporary file, and its place in the registry, with it.
+TEST_F(Replacing, AnUnfinishedReplacementGoesWithItsRecord) {
+    put("db.dat", "old");
+    for (int i = 0; i < 3; ++i) { // more than the registry's places
+        savefile f;
+        ASSERT_TRUE(savebegin(f, at("db.dat"))) << "replacement " << i;
+        ASSERT_TRUE(savewrite(f, "half of the new"));
+        ASSERT_EQ(names().size(), 2u);
+    }
+    EXPECT_EQ(get("db.dat"), "old");
+    EXPECT_EQ(names(), names_t{"db.dat"});
 }
 
 } // namespace
-
-// The copy a filling keeps of the file it replaces: taken just before the commit, with the
-// old bytes and permission bits, and none of an empty or vanished file.
-TEST_F(Savefile, KeepingTheOldContentBeforeTheCommit) {
-    struct tcase {
-        const char* what;
-        bool db;         // db.dat stands there at the commit
-        std::string old; // its bytes
-        const char* bak; // db.dat.bak before, or nullptr for none
-        bool copied;     // db.dat.bak then holds `old`
-    };
-    const std::string bytes("\n0\nA\0B\xC0\n***", 12);
-    const tcase cases[] = {
-        {"a first copy", true, bytes, nullptr, true},
-        {"an older copy replaced", true, bytes, "older", true},
-        {"an empty file keeps no copy", true, "", nullptr, false},
-        {"an empty file leaves the older copy", true, "", "older", false},
-        {"a file gone meanwhile has nothing to keep", false, "", "older", false},
-    };
-    for (const tcase& c : cases) {
-        SCOPED_TRACE(c.what);
-        put("db.dat", c.old, 0604);
-        if (c.bak)
-            put("db.dat.bak", c.bak, 0600);
-        savefile f;
-        ASSERT_TRUE(savebegin(f, at("db.dat")));
-        ASSERT_TRUE(savewrite(f, "new"));
-        if (!c.db) {
-            ASSERT_EQ(unlink(at("db.dat").c_str()), 0);
-        }
-        ASSERT_TRUE(savekeep(f, at("db.dat.bak")));
-        // The filling's own temporary file is still there, and still unfinished.
-        EXPECT_EQ(names().size(), 1u + c.db + (c.copied || c.bak));
-        ASSERT_TRUE(savecommit(f));
-        EXPECT_EQ(get("db.dat"), "new");
-        if (c.copied) {
-            EXPECT_EQ(get("db.dat.bak"), c.old);
-            EXPECT_EQ(modeof("db.dat.bak"), 0604u);
-        } else if (c.bak) {
-            EXPECT_EQ(get("db.dat.bak"), c.bak);
-            EXPECT_EQ(modeof("db.dat.bak"), 0600u);
-        }
-        names_t want = {"db.dat"};
-        if (c.copied || c.bak)
-            want.push_back("db.dat.bak");
-        EXPECT_EQ(names(), want);
-        unlink(at("db.dat.bak").c_str());
-    }
-}
-
-// The copy is the program's own file: a link in its place, even the user's own, is replaced as
-// a name, and what it leads to stays as it was (or is not made).
-TEST_F(Savefile, TheCopyIsNeverWrittenThroughALink) {
-    for (bool dangling : {false, true}) {
-        SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
-        put("db.dat", "old", 0640);
-        if (!dangling)
-            put("other.txt", "other", 0600);
-        ASSERT_EQ(symlink("other.txt", at("db.dat.bak").c_str()), 0);
-        savefile f;
-        ASSERT_TRUE(savebegin(f, at("db.dat")));
-        ASSERT_TRUE(savewrite(f, "new"));
-        ASSERT_TRUE(savekeep(f, at("db.dat.bak")));
-        ASSERT_TRUE(savecommit(f));
-        struct stat st;
-        ASSERT_EQ(lstat(at("db.dat.bak").c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(get("db.dat.bak"), "old");
-        EXPECT_EQ(modeof("db.dat.bak"), 0640u);
-        EXPECT_EQ(get("db.dat"), "new");
-        names_t want = {"db.dat", "db.dat.bak"};
-        if (!dangling) {
-            EXPECT_EQ(get("other.txt"), "other");
-            want.push_back("other.txt");
-        }
-        EXPECT_EQ(names(), want);
-        for (const char* n : {"db.dat", "db.dat.bak", "other.txt"})
-            unlink(at(n).c_str());
-    }
-}
-
-TEST_F(Savefile, ACopyThatCannotBeMadeLeavesBothFilesAndTheFillingOpen) {
-    put("db.dat", "old", 0644);
-    ASSERT_EQ(mkdir(at("db.dat.bak").c_str(), 0755), 0);
-    savefile f;
-    ASSERT_TRUE(savebegin(f, at("db.dat")));
-    ASSERT_TRUE(savewrite(f, "new"));
-    EXPECT_FALSE(savekeep(f, at("db.dat.bak")));
-    savedrop(f);
-    EXPECT_EQ(get("db.dat"), "old");
-    struct stat st;
-    ASSERT_EQ(stat(at("db.dat.bak").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(names(), (names_t{"db.dat", "db.dat.bak"}));
-}

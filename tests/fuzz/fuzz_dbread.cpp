@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/pieces.h"
 #include "shopdata/blocks.h"
 #include "shopdata/dbread.h"
 

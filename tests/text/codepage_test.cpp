@@ -115,4 +115,22 @@ TEST(Codepage, LocaleCodesetsNameTheirConsole) {
         EXPECT_EQ(codingof(k.codeset), k.c) << k.codeset;
 }
 
+// The Windows console's code pages: the four the program speaks both ways, any other plain ASCII.
+TEST(Codepage, WindowsCodePagesNameTheirConsole) {
+    struct {
+        unsigned page;
+        coding c;
+    } cases[] = {
+        {65001, coding::utf8},  {866, coding::cp866},   {20866, coding::koi8r},
+        {1251, coding::cp1251}, {20127, coding::ascii}, {437, coding::ascii},
+        {850, coding::ascii},   {0, coding::ascii},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(pagecoding(k.page), k.c) << k.page;
+        if (k.page == 20127 || k.c != coding::ascii) {
+            EXPECT_EQ(winpage(k.c), k.page) << k.page;
+        }
+    }
+}
+
 } // namespace

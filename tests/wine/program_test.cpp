@@ -2,19 +2,20 @@
 // the main menu and its keys, the code pages the console gives, the analysis and a filling
 // with the CRLF files they write, files going between the Windows and the Linux program, Esc,
 // Ctrl+C, the options and a piped input. Screens are compared as their text (see winerun.h).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 #include "wine/winerun.h"
 
 namespace {
@@ -25,115 +26,10 @@ std::string exe() {
     return e;
 }
 
-// A yes/no question's screen, as its text: Yes or No marked.
-std::string yesnotext(std::string_view question, bool yes) {
-    return std::string(question) + (yes ? "<<Yes>>no" : "Yes<<no>>");
-}
-
-bool choose(winerun& t, int n) {
-    if (!t.showsexactly(mainmenu(0))) {
-        ADD_FAILURE() << "no main menu:\n" << t.screen();
-        return false;
-    }
-    for (int i = 1; i < n; ++i)
-        t.send(k_down);
-    t.send(k_enter);
-    return true;
-}
-
-bool answer(winerun& t, std::string_view question, bool yes) {
-    if (!t.showsexactly(yesnotext(question, true))) {
-        ADD_FAILURE() << "not asked: " << question << "\nscreen:\n" << t.screen();
-        return false;
-    }
-    if (!yes) {
-        t.send(k_right);
-        if (!t.showsexactly(yesnotext(question, false)))
-            return false;
-    }
-    t.send(k_enter);
-    return true;
-}
-
-bool see(winerun& t, std::string_view text) {
-    if (t.see(text))
-        return true;
-    ADD_FAILURE() << "not shown: " << text << "\nscreen:\n" << t.screen();
-    return false;
-}
-
-// At `prompt`, types `keys` (UTF-8, in the terminal's encoding) and Enter.
-bool typeline(winerun& t, std::string_view prompt, std::string_view keys) {
-    if (!see(t, prompt))
-        return false;
-    t.send(typed(keys, t.charmap()) + "\r");
-    return true;
-}
-
-bool shop(winerun& t, std::string_view city, std::string_view street, std::string_view house) {
-    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
-           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
-}
-
-bool product(winerun& t, std::string_view name, std::string_view price, std::string_view date) {
-    if (!answer(t, q_product, true) || !typeline(t, "наименование ", name) ||
-        !typeline(t, "цена ", price))
-        return false;
-    std::size_t dot = date.find('.'), dot2 = date.rfind('.');
-    return typeline(t, "день ", date.substr(0, dot)) &&
-           typeline(t, "месяц ", date.substr(dot + 1, dot2 - dot - 1)) &&
-           typeline(t, "год ", date.substr(dot2 + 1));
-}
-
-// No to the next product and shop, the closing key and the pause after the item.
-bool finish(winerun& t) {
-    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
-        return false;
-    t.send("x");
-    if (!see(t, pausetext))
-        return false;
-    t.send(" ");
-    return true;
-}
-
-// Item 1 up to the product menu: the loader's count of `shops` and its pause.
-bool loaded(winerun& t, int shops) {
-    if (!choose(t, 1) || !see(t, "имеет " + std::to_string(shops) + " эллемент(ов)") ||
-        !see(t, pausetext))
-        return false;
-    t.send(" ");
-    return true;
-}
-
-// The Linux program, run in `dir` with `keys` for its standard input; its exit status.
-int linuxrun(const std::string& dir, std::string_view keys) {
-    int in[2];
-    if (pipe(in) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        dup2(in[0], 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(in[1]);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(SHOPPRICE_BIN, SHOPPRICE_BIN, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    std::size_t at = 0;
-    while (at < keys.size()) {
-        ssize_t w = write(in[1], keys.data() + at, keys.size() - at);
-        if (w <= 0)
-            break;
-        at += static_cast<std::size_t>(w);
-    }
-    close(in[1]);
-    int st = 0;
-    return waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+// The Linux program, run in the folder of `t` with `keys` for its standard input; its exit
+// status.
+int linuxrun(const winerun& t, std::string_view keys) {
+    return runscript(t.files(), keys).status;
 }
 
 const std::vector<std::string> alllocales = {"ru_RU.UTF-8", "ru_RU.IBM866", "ru_RU.CP1251",
@@ -166,11 +62,11 @@ TEST(Program, MainMenuAndItsKeysInEveryTerminalEncoding) {
         wineopts o;
         o.locale = locale;
         winerun t(exe(), o);
-        ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
         for (const step& s : steps) {
             SCOPED_TRACE(s.key);
-            t.send(typed(s.bytes, t.charmap()));
-            ASSERT_TRUE(t.showsexactly(mainmenu(s.mark))) << t.screen();
+            t.send(console(t, s.bytes));
+            ASSERT_TRUE(showsexactly(t, mainmenu(s.mark)));
         }
         t.send(k_enter);
         ASSERT_TRUE(see(t, pausetext));
@@ -187,13 +83,13 @@ TEST(Program, KeysTheMenuIgnoresMoveNothing) {
         {"Ctrl+Up", "\x1b[1;5A"}, {"Tab", "\t"},      {"Backspace", "\x7f"}, {"Ctrl+D", "\x04"},
     };
     winerun t(exe());
-    ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     int mark = 0;
     for (const auto& [name, bytes] : keys) {
         SCOPED_TRACE(name);
         t.send(bytes + std::string(k_down));
         mark = (mark + 1) % 4;
-        ASSERT_TRUE(t.showsexactly(mainmenu(mark))) << t.screen();
+        ASSERT_TRUE(showsexactly(t, mainmenu(mark)));
     }
 }
 
@@ -217,9 +113,31 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
             ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(r.codepage)));
         }
         t.writefile("db.dat", "");
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+        ASSERT_TRUE(startfill(t));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t) && pastpause(t));
         EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+    }
+}
+
+// On a console the program writes UTF-16 and takes each key's UTF-16 character, so every code
+// page reads the same: 437 and 850 (an English and a Western European Windows) show the menu in
+// Cyrillic, and a Cyrillic word, « and » (which 866 lacks) reach db.dat in Windows-1251; a
+// character Windows-1251 lacks is refused, named, and asked again.
+TEST(Program, EveryCodePageReadsAndTypesRight) {
+    const std::string want = crlf(storage("\n0\nТверь\n«Мира»\n7\n***"));
+    for (int codepage : {437, 850, 866, 65001}) {
+        SCOPED_TRACE(codepage);
+        wineopts o;
+        o.codepage = codepage;
+        winerun t(exe(), o);
+        ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(codepage)));
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+        ASSERT_TRUE(typeline(t, "город ", "Twéed"));
+        ASSERT_TRUE(see(t, "в слове есть знаки, которых нет в кодировке Windows-1251"));
+        ASSERT_TRUE(typeline(t, "город ", "Тверь") && typeline(t, "улица ", "«Мира»") &&
+                    typeline(t, "номер дома ", "7") && finish(t));
+        EXPECT_EQ(t.readfile("db.dat"), want);
     }
 }
 
@@ -227,17 +145,17 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
 TEST(Program, AnalysisOfThreeShopsWritesOutDatWithCrlf) {
     winerun t(exe());
     t.writefile("db.dat", storage(threeshops));
-    ASSERT_TRUE(loaded(t, 3));
-    ASSERT_TRUE(t.showsexactly("выберите товар<<хлеб>>молокохлебхлеб")) << t.screen();
+    ASSERT_TRUE(toproducts(t, 3));
+    ASSERT_TRUE(showsexactly(t, "выберите товар<<хлеб>>молокохлебхлеб"));
     t.send(k_up);
-    ASSERT_TRUE(t.showsexactly("выберите товархлебмолокохлеб<<хлеб>>")) << t.screen();
+    ASSERT_TRUE(showsexactly(t, "выберите товархлебмолокохлеб<<хлеб>>"));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, true));
     ASSERT_TRUE(see(t, std::string(threeshopsbread) + std::string(pausetext)));
     EXPECT_EQ(t.readfile("out.dat"), crlf(storage(threeshopsbread)));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // A filling typed at the console, a slip mended with Backspace: db.dat with CRLF line ends,
@@ -246,22 +164,22 @@ TEST(Program, FillingWritesDbDatWithCrlfThatBothProgramsLoad) {
     winerun t(exe());
     ASSERT_TRUE(choose(t, 2) && answer(t, q_create, true) && answer(t, q_fill, true));
     ASSERT_TRUE(shop(t, "Тверб\x7fь", "Садовая", "12а"));
-    ASSERT_TRUE(product(t, "хлеб", "25.5", "12.05.2005"));
-    ASSERT_TRUE(product(t, "молоко", "40", "13.05.2005"));
+    ASSERT_TRUE(product(t, "хлеб", "25.5", "12", "05", "2005"));
+    ASSERT_TRUE(product(t, "молоко", "40", "13", "05", "2005"));
     ASSERT_TRUE(answer(t, q_product, false));
     ASSERT_TRUE(shop(t, "Тверь", "Лесная", "3"));
-    ASSERT_TRUE(product(t, "хлеб", "31", "14.05.2005"));
-    ASSERT_TRUE(finish(t));
+    ASSERT_TRUE(product(t, "хлеб", "31", "14", "05", "2005"));
+    ASSERT_TRUE(finish(t) && pastpause(t));
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(twoshops)));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
-    ASSERT_TRUE(loaded(t, 2));
+    ASSERT_TRUE(toproducts(t, 2));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("out.dat"), crlf(storage(twoshopsbread)));
 
     // The Linux program on the same folder: the analysis of the first product, хлеб.
     std::remove(t.path("out.dat").c_str());
-    EXPECT_EQ(linuxrun(t.path(""), s_analyse), 0);
+    EXPECT_EQ(linuxrun(t, s_analyse), 0);
     EXPECT_EQ(t.readfile("out.dat"), storage(twoshopsbread));
 }
 
@@ -269,10 +187,10 @@ TEST(Program, FillingWritesDbDatWithCrlfThatBothProgramsLoad) {
 TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
     winerun t(exe());
     t.writefile("db.dat", "");
-    ASSERT_EQ(linuxrun(t.path(""), s_mirashop + "\rхлеб\n36\n15\n05\n2005\n" + s_endfill), 0);
+    ASSERT_EQ(linuxrun(t, s_mirashop + "\rхлеб\n36\n15\n05\n2005\n" + s_endfill), 0);
     const std::string_view filled = "\n0\nТверь\nМира\n7\nхлеб\n36\n15.05.2005\n***";
     ASSERT_EQ(t.readfile("db.dat"), storage(filled));
-    ASSERT_TRUE(loaded(t, 1));
+    ASSERT_TRUE(toproducts(t, 1));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("out.dat"),
@@ -285,19 +203,94 @@ TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
 TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    ASSERT_TRUE(startfill(t));
+    ASSERT_TRUE(showsexactly(t, yesno(q_shop, true)));
     {
         wineopts there;
-        there.dir = t.path("");
+        there.in = &t.files();
         winerun second(exe(), there);
-        ASSERT_TRUE(choose(second, 2) && answer(second, q_fill, true));
+        ASSERT_TRUE(startfill(second));
         EXPECT_TRUE(see(second, "файл db.dat сейчас заполняет другая копия программы"));
     }
-    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t) && pastpause(t));
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
     EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
+// db.dat held open by another Windows program (an editor, a backup program: open, but not for
+// deleting) is told at the filling's start, before its first question, so that nothing is typed
+// in vain; a hold of a moment (an antivirus, an indexer) when the filling ends fails nothing, as
+// the replacement tries again; a hold that lasts fails it, told by its kind, db.dat as it was.
+TEST(Program, ADbDatAnotherProgramHoldsIsToldAtOnceAndAMomentsHoldPasses) {
+    const std::string holder = winbuilt("tests/holdfile.exe");
+    {
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        wineopts there;
+        there.in = &t.files();
+        there.args = {"db.dat"};
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
+        ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+        EXPECT_EQ(t.text().find("ввести данные?"), std::string::npos) << t.text();
+        EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+    }
+    for (bool moment : {true, false}) {
+        SCOPED_TRACE(moment ? "held a moment" : "held for good");
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+        ASSERT_TRUE(t.showsexactly(yesno(q_shop, true))) << t.screen();
+        wineopts there;
+        there.in = &t.files();
+        there.args = {"db.dat"};
+        if (moment)
+            there.args.push_back("700");
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(answer(t, q_shop, false));
+        if (moment) {
+            ASSERT_TRUE(see(t, closing));
+            EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+        } else {
+            ASSERT_TRUE(
+                see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"));
+            ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+            EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+        }
+        EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
+    }
+}
+
+// A folder whose path is near MAX_PATH deep: db.dat fits in it, its temporary file does not,
+// so the program's names reach the system in their "\\?\" form; a filling and a report work.
+TEST(Program, AFolderNearMaxPathDeep) {
+    scratch root;
+    std::string sub;
+    // Windows sees the folder as "Z:" and its path: 250 characters.
+    while (root.path(sub).size() + 2 < 250) {
+        std::size_t room = std::min<std::size_t>(100, 250 - 2 - root.path(sub).size() - 1);
+        sub.append(sub.empty() ? "" : "/").append(room, 'd');
+        ASSERT_EQ(mkdir(root.path(sub).c_str(), 0755), 0) << sub;
+    }
+    ASSERT_EQ(root.path(sub).size() + 2, 250u);
+    wineopts o;
+    o.in = &root;
+    o.sub = sub;
+    winerun t(exe(), o);
+    t.writefile(sub + "/db.dat", storage(threeshops));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
+    EXPECT_EQ(t.readfile(sub + "/out.dat"), crlf(storage(threeshopsbread)));
+    t.send(" ");
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && finish(t));
+    EXPECT_EQ(t.readfile(sub + "/db.dat"), crlf(storage(mirashop)));
+    EXPECT_EQ(t.readfile(sub + "/db.dat.bak"), storage(threeshops));
 }
 
 // A lone Esc is a key at once, not the start of a sequence: it leaves a filling, which drops
@@ -305,14 +298,14 @@ TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
 TEST(Program, EscLeavesAFillingWithTheFilesAsTheyWere) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+    ASSERT_TRUE(startfill(t) && answer(t, q_shop, true));
     ASSERT_TRUE(see(t, "город "));
-    t.send(typed("Тве", t.charmap()) + std::string(k_esc));
+    t.send(console(t, "Тве") + std::string(k_esc));
     ASSERT_TRUE(see(t, std::string(cancelled) + std::string(pausetext)));
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // The window's height comes from the console: the assignment screen stops when a small window
@@ -326,7 +319,7 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
     t.send(k_esc);
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // Ctrl+C reaches the console's handler in a thread of its own while the program waits for a
@@ -334,8 +327,8 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
 TEST(Program, CtrlCLeavesNoTemporaryFile) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    ASSERT_TRUE(startfill(t));
+    ASSERT_TRUE(showsexactly(t, yesno(q_shop, true)));
     ASSERT_EQ(t.listdir().size(), 3u); // db.dat, the filling's lock and temporary files
     t.send("\x03");
     EXPECT_EQ(t.waitexit(), 0xC000013A & 0xff); // STATUS_CONTROL_C_EXIT's low byte
@@ -343,7 +336,10 @@ TEST(Program, CtrlCLeavesNoTemporaryFile) {
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
 }
 
-// The options on the console's code page, and their exit statuses.
+// The options on the console's code page, and their exit statuses: run from cmd, which shares
+// the console, they end at once; alone on the console, as Explorer starts a program, the window
+// would close with the run, so the answer waits for a key. "/?" is the help; an argument is
+// read in UTF-16 and shown as typed, Cyrillic included.
 TEST(Program, OptionsAsOnLinux) {
     struct optcase {
         std::vector<std::string> args;
@@ -355,16 +351,34 @@ TEST(Program, OptionsAsOnLinux) {
          "shopprice " SHOPPRICE_VERSION "\nCopyright (c) 2026 Смирнова Анна Викторовна",
          0},
         {{"--help"}, "Использование: shopprice [ПАРАМЕТР]", 0},
+        {{"/?"}, "Использование: shopprice [ПАРАМЕТР]", 0},
         {{"-x"}, "shopprice: неверный параметр \"-x\"; справка: shopprice --help", 2},
+        {{"--тест"}, "shopprice: неверный параметр \"--тест\"; справка: shopprice --help", 2},
     };
     for (const optcase& c : cases) {
-        SCOPED_TRACE(c.args[0]);
-        wineopts o;
-        o.args = c.args;
-        winerun t(exe(), o);
-        EXPECT_TRUE(see(t, c.shown));
-        EXPECT_EQ(t.waitexit(), c.status);
+        for (bool alone : {false, true}) {
+            SCOPED_TRACE(c.args[0] + (alone ? " alone on the console" : " from cmd"));
+            wineopts o;
+            o.args = c.args;
+            o.codepage = alone ? 0 : 866;
+            winerun t(exe(), o);
+            EXPECT_TRUE(see(t, c.shown));
+            if (alone) {
+                EXPECT_TRUE(see(t, pausetext));
+                EXPECT_EQ(t.waitexit(500), -1) << "the window closed unread";
+                t.send(" ");
+            }
+            EXPECT_EQ(t.waitexit(), c.status);
+        }
     }
+    // The help tells the statuses as Windows gives them.
+    wineopts o;
+    o.args = {"--help"};
+    o.codepage = 866;
+    winerun t(exe(), o);
+    EXPECT_TRUE(see(t, "0xC000013A (-1073741510) - прервана клавишами Ctrl+C, Ctrl+Break или "
+                       "закрытием окна."));
+    EXPECT_EQ(t.text().find("128+N"), std::string::npos);
 }
 
 // Standard input from a pipe: the same keys as bytes, and its end ends the run with status 1.
@@ -406,7 +420,7 @@ TEST(Program, ATargetThatCannotBeReplacedIsAWriteFailure) {
         t.writefile("db.dat", storage(oneshop));
         t.writefile("out.dat", "old");
         c.make(t.path("out.dat"));
-        ASSERT_TRUE(loaded(t, 1));
+        ASSERT_TRUE(toproducts(t, 1));
         t.send(k_enter);
         ASSERT_TRUE(see(t, "не удалось записать файл out.dat, результаты поиска не сохранены"));
         EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
@@ -414,7 +428,7 @@ TEST(Program, ATargetThatCannotBeReplacedIsAWriteFailure) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
     chmod(t.path("db.dat").c_str(), 0444);
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    ASSERT_TRUE(startfill(t));
     EXPECT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));

@@ -64,7 +64,7 @@ TEST_F(Savebatch, AFailedWriteFailsTheReplacement) {
         ASSERT_TRUE(savebegin(f, at("db.dat")));
         int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(full, 0);
-        ASSERT_EQ(dup2(full, f.fd), f.fd);
+        ASSERT_EQ(dup2(full, f.handle), f.handle);
         close(full);
         std::vector<std::string> p = pieces();
         bool allok = true;
@@ -88,11 +88,11 @@ TEST_F(Savebatch, PassingOnNowShowsTheBytesOrTheFailureAtOnce) {
         if (full) {
             int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
             ASSERT_GE(fd, 0);
-            ASSERT_EQ(dup2(fd, f.fd), f.fd);
+            ASSERT_EQ(dup2(fd, f.handle), f.handle);
             close(fd);
         }
         ASSERT_TRUE(savewrite(f, "\n0\nc\ns\nh\n***"));
-        EXPECT_EQ(savepass(f), !full);
+        EXPECT_EQ(saveflush(f), !full);
         EXPECT_EQ(f.failed, full);
         if (!full) {
             EXPECT_EQ(readall(f.temp), "\n0\nc\ns\nh\n***");

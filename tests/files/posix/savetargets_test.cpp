@@ -1,5 +1,5 @@
 // What file replacement will and will not replace: special files, links to them, dangling
-// links; and what the probes tell of a file that is there but cannot be read.
+// links.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,8 +14,6 @@
 #include "common/files.h"
 #include "common/refused.h"
 #include "common/scratch.h"
-#include "files/find.h"
-#include "files/readfile.h"
 #include "files/savefile.h"
 
 namespace {
@@ -108,34 +106,6 @@ TEST_F(Targets, ALinkNoFileCanBeMadeThroughIsRefused) {
     for (const char* n : {"a", "loop1", "loop2"})
         EXPECT_EQ(kind(n).first, mode_t(S_IFLNK)) << n;
     EXPECT_EQ(names(), (std::vector<std::string>{"a", "loop1", "loop2"}));
-}
-
-TEST_F(Targets, PresentTellsUnreadableFromMissing) {
-    put("file", "x");
-    ASSERT_EQ(chmod(at("file").c_str(), 0), 0);
-    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0);
-    ASSERT_EQ(symlink("nothing", at("dangling").c_str()), 0);
-    EXPECT_TRUE(present(at("file").c_str()));
-    EXPECT_TRUE(present(at("fifo").c_str()));
-    EXPECT_TRUE(present(dir.c_str()));
-    EXPECT_FALSE(present(at("missing").c_str()));
-    EXPECT_FALSE(present(at("dangling").c_str()));
-}
-
-TEST_F(Targets, ReadwholeReadsOnlyWholeRegularFiles) {
-    put("empty", "");
-    put("data", std::string(200000, 'x') + "end");
-    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0666), 0); // must not hang
-    std::string bytes;
-    EXPECT_TRUE(readwhole(at("empty").c_str(), bytes));
-    EXPECT_EQ(bytes, "");
-    EXPECT_TRUE(readwhole(at("data").c_str(), bytes));
-    EXPECT_EQ(bytes.size(), 200003u);
-    EXPECT_TRUE(bytes.ends_with("end"));
-    for (const char* n : {"fifo", "missing", ""}) {
-        std::string none;
-        EXPECT_FALSE(readwhole(n[0] ? at(n).c_str() : dir.c_str(), none)) << n;
-    }
 }
 
 } // namespace

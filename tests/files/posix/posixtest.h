@@ -1,12 +1,30 @@
-// Steps run as an ordinary user, so that the refusals a user meets show also when the tests run
-// as root.
+// The POSIX files tests' own helpers: steps run as an ordinary user, so that the refusals a user
+// meets show also when the tests run as root, and a scratch directory whose files have modes.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 #include "common/refused.h"
+#include "common/scratch.h"
+
+// A scratch directory whose files are put with permission bits of their own.
+class modetest : public scratchtest {
+  protected:
+    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
+    }
+    mode_t modeof(const std::string& name) const {
+        struct stat st;
+        return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+};
 
 // Runs `step` as an ordinary user: the calling user, or "nobody" when the tests have root's
 // privilege (root may write any file, so the refusals would not show) or run under fakeroot;

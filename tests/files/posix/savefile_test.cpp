@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "common/scratch.h"
-#include "files/posix/asuser.h"
+#include "files/posix/posixtest.h"
 #include "files/savefile.h"
 
 namespace {
 
-class Savefile : public scratchtest {
-  protected:
-    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
-    }
-    mode_t modeof(const std::string& name) const {
-        struct stat st;
-        return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-    }
-};
+class Savefile : public modetest {};
 
 using names_t = std::vector<std::string>;
 
@@ -69,9 +59,8 @@ TEST_F(Savefile, ADirectoryIsNotReplaced) {
 TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
     ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
     put("db.dat", "precious", 0444);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(at("db.dat").c_str(), 65534, 65534), 0);
-    }
+    if (asroot())
+        privileged(chown(at("db.dat").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_FALSE(asuser([&] { return savewhole(at("db.dat"), "data"); }));
     EXPECT_EQ(get("db.dat"), "precious");
     EXPECT_EQ(names(), names_t{"db.dat"});
@@ -87,7 +76,7 @@ TEST_F(Savefile, AFileThatCannotBeRenamedOverIsRefusedBeforeAnythingIsWritten) {
     // write: only its owner may rename over it, so the replacement must be refused at once.
     ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
     put("db.dat", "theirs", 0666);
-    if (geteuid() != 0)
+    if (!asroot())
         GTEST_SKIP() << "needs a file of another user";
     EXPECT_FALSE(asuser([&] {
         savefile f;
@@ -103,10 +92,9 @@ TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
     ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
     put("real/data", "old", 0640);
     ASSERT_EQ(symlink("real/data", at("db.dat").c_str()), 0);
-    bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(at("real/data").c_str(), 65534, 65534), 0);
-    }
+    bool root = asroot();
+    if (root)
+        privileged(chown(at("real/data").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_TRUE(savewhole(at("db.dat"), "new"));
     struct stat st;
     ASSERT_EQ(lstat(at("db.dat").c_str(), &st), 0);

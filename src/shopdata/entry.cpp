@@ -40,19 +40,26 @@ bool ask(std::string_view question) {
     return a == 1;
 }
 
+// Writes `prompt` and takes the next typed word into `word`, in Windows-1251; false, told,
+// when it has no Windows-1251 form. Esc leaves the dialogue.
+bool takeword(std::string_view prompt, std::string& word) {
+    cyrout(prompt);
+    std::string typed = getword();
+    if (typed.empty())
+        throw entryleft{};
+    if (convword(typed, word))
+        return true;
+    cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+    return false;
+}
+
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
 // Esc leaves the dialogue.
 std::string askword(entryword w, std::string_view prompt) {
     for (;;) {
-        cyrout(prompt);
-        std::string typed = getword();
-        if (typed.empty())
-            throw entryleft{};
         std::string word;
-        if (!convword(typed, word)) {
-            cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+        if (!takeword(prompt, word))
             continue;
-        }
         std::string_view why = wordfault(w, word);
         if (why.empty())
             return word;
@@ -60,22 +67,40 @@ std::string askword(entryword w, std::string_view prompt) {
     }
 }
 
-// Takes day, month and year until they form a date that fits; returns day.month.year. A day
-// its month does not have is asked again once the month and the year are known.
+// Asks the day until a day, or a whole date in one word, can be taken: true when a whole date
+// set all of `d`, false when only its day was set.
+bool askday(datewords& d) {
+    for (;;) {
+        std::string word;
+        if (!takeword(" день  "_w, word))
+            continue;
+        bool whole = false;
+        std::string_view why = dayword(word, d, whole);
+        if (why.empty())
+            return whole;
+        cyrout(why);
+    }
+}
+
+// Takes day, month and year until they form a date that fits; returns day.month.year. The
+// month and the year are asked only after a day typed alone. A day its month does not have is
+// asked again once the month and the year are known.
 std::string askdate() {
     for (;;) {
-        std::string day = askword(entryword::day, " день  "_w);
-        std::string month = askword(entryword::month, " месяц "_w);
-        std::string year = askword(entryword::year, " год  "_w);
-        std::string_view why = dayfault(day, month, year);
+        datewords d;
+        if (!askday(d)) {
+            d.month = askword(entryword::month, " месяц "_w);
+            d.year = askword(entryword::year, " год  "_w);
+        }
+        std::string_view why = dayfault(d.day, d.month, d.year);
         while (!why.empty()) {
             cyrout(why);
-            day = askword(entryword::day, " день  "_w);
-            why = dayfault(day, month, year);
+            askday(d); // a whole date typed now replaces the month and the year too
+            why = dayfault(d.day, d.month, d.year);
         }
-        why = datefault(day, month, year);
+        why = datefault(d.day, d.month, d.year);
         if (why.empty())
-            return day + "." + month + "." + year;
+            return d.day + "." + d.month + "." + d.year;
         cyrout(why);
     }
 }

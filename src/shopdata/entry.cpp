@@ -7,6 +7,7 @@
 #include "console/sshowq.h"
 #include "files/find.h"
 #include "files/lock.h"
+#include "files/readfile.h"
 #include "files/savefile.h"
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
@@ -25,8 +26,11 @@ static_assert(shop_products == 20 && offers_max == 50);
 struct filling {
     filelock lock; // db.dat's, so that no other copy of the program fills it meanwhile
     savefile f;
-    int shops = 0;    // the next shop's number
-    int products = 0; // products written so far, all shops together
+    int shops = 0;    // the shops written, and so the next shop's number
+    int products = 0; // products typed so far, all shops together
+    // The shop being typed, held back until it is finished: a filling left midway keeps
+    // whole shops only.
+    std::string shop;
 };
 
 // Thrown where the user leaves the data entry with Esc; dataentry catches it.
@@ -105,30 +109,27 @@ std::string askdate() {
     }
 }
 
-// Takes one word and writes it with its line end. False when the write failed.
-bool saveword(filling& fill, entryword w, std::string_view prompt) {
-    return savewrite(fill.f, askword(w, prompt) + "\n");
+// Takes one word into the shop being typed, with its line end.
+void takeinto(filling& fill, entryword w, std::string_view prompt) {
+    fill.shop.append(askword(w, prompt)).append("\n");
 }
 
-// Takes one product: name, price and date, each line written as soon as it is typed.
-bool enterproduct(filling& fill) {
-    if (!saveword(fill, entryword::name, "\nнаименование "_w) ||
-        !saveword(fill, entryword::price, "цена "_w) || !savewrite(fill.f, askdate() + "\n"))
-        return false;
+// Takes one product into the shop being typed: name, price and date.
+void enterproduct(filling& fill) {
+    takeinto(fill, entryword::name, "\nнаименование "_w);
+    takeinto(fill, entryword::price, "цена "_w);
+    fill.shop.append(askdate()).append("\n");
     ++fill.products;
-    return true;
 }
 
-// Takes one shop: its number line, its address, its products and its end mark.
+// Takes one shop, its number line, its address, its products and its end mark, and writes it
+// whole once it is finished. False when the write failed.
 bool entershop(filling& fill) {
-    if (!savewrite(fill.f, std::string("\n").append(std::to_string(fill.shops)).append("\n")))
-        return false;
-    ++fill.shops;
+    fill.shop = std::string("\n").append(std::to_string(fill.shops)).append("\n");
     cyrout(" адрес магазина \n"_w);
-    if (!saveword(fill, entryword::city, "\tгород "_w) ||
-        !saveword(fill, entryword::street, "\tулица "_w) ||
-        !saveword(fill, entryword::house, "\tномер дома "_w))
-        return false;
+    takeinto(fill, entryword::city, "\tгород "_w);
+    takeinto(fill, entryword::street, "\tулица "_w);
+    takeinto(fill, entryword::house, "\tномер дома "_w);
     // The analysis holds no more than these, so nothing beyond them may reach the file.
     for (int count = 0;; ++count) {
         if (count == shop_products) {
@@ -144,10 +145,13 @@ bool entershop(filling& fill) {
         }
         if (!ask("ввести описание имеющегося продукта?"_w))
             break;
-        if (!enterproduct(fill))
-            return false;
+        enterproduct(fill);
     }
-    return savewrite(fill.f, endmark);
+    fill.shop += endmark;
+    if (!savewrite(fill.f, fill.shop))
+        return false;
+    ++fill.shops;
+    return true;
 }
 
 // Why db.dat, which the probe could not read, is not filled; the dialogue then ends.
@@ -156,6 +160,15 @@ void tellunreadable() {
         cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
     else
         cyrout(" файл db.dat создать не удалось\n"_w);
+}
+
+// At a terminal, how many shops went to db.dat; through a pipe the screen stays as scripts know
+// it.
+void tellwritten(const filling& fill) {
+    if (keyboard())
+        cyrout(std::string(" в файл db.dat записано магазинов: "_w)
+                   .append(std::to_string(fill.shops))
+                   .append("\n"));
 }
 
 // Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
@@ -170,11 +183,12 @@ void finish(filling& fill, bool written) {
     if (!kept)
         cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
                "записано \n для возврата в главное меню нажмите любую клавишу"_w);
-    else if (committed)
+    else if (committed) {
+        tellwritten(fill);
         // Kept byte for byte, "клафишу" included: scripts match it.
         cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
                "любую клафишу"_w);
-    else
+    } else
         cyrout(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
                "возврата в главное меню нажмите любую клавишу"_w);
     getkey();
@@ -203,11 +217,39 @@ bool dbready() {
     return true;
 }
 
+// True when `name` holds at least one byte that can be read.
+bool holdsbytes(const char* name) {
+    readsrc src;
+    char byte = 0;
+    return readopen(name, src) && readpiece(src, &byte, 1) == 1;
+}
+
+// Whether to fill db.dat. At a terminal a db.dat with content says under the question where
+// that content goes; through a pipe the screen stays as scripts know it.
+bool askfill() {
+    std::string question("файл существует, хотите приступить к его заполнению?"_w);
+    if (keyboard() && holdsbytes(dbname))
+        question += "\n файл будет заполнен заново, а прежнее содержимое сохранится в db.dat.bak"_w;
+    return ask(question);
+}
+
+// After Esc in a filling that has finished shops: whether they go to db.dat as a finished
+// filling's would (true) or are dropped. Esc does not answer it, so that a second Esc cannot
+// settle it either way unasked.
+bool keepfinished(const filling& fill) {
+    if (fill.shops == 0)
+        return false;
+    dropwords(); // the shop being typed is dropped, and what was left of its line with it
+    std::string question("сохранить уже введённые магазины ("_w);
+    question.append(std::to_string(fill.shops)).append(")?");
+    return sshowq(question) == 1;
+}
+
 // The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
 // record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
     clrscr();
-    if (!dbready() || !ask("файл существует, хотите приступить к его заполнению?"_w))
+    if (!dbready() || !askfill())
         return;
 
     // Two fillings at once would lose one of them: the first to start holds the lock until
@@ -226,8 +268,13 @@ void fillentry() {
     // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;
     bool typing = keyboard();
-    while (written && ask("ввести данные?"_w))
-        written = entershop(fill) && (!typing || saveflush(fill.f));
+    try {
+        while (written && ask("ввести данные?"_w))
+            written = entershop(fill) && (!typing || saveflush(fill.f));
+    } catch (const entryleft&) {
+        if (!keepfinished(fill))
+            throw;
+    }
     finish(fill, written);
 }
 
@@ -238,6 +285,10 @@ void dataentry() {
         fillentry();
     } catch (const entryleft&) {
         dropwords(); // nothing typed for this filling answers the next one
-        cyrout(" ввод отменён, файл db.dat оставлен прежним\n"_w);
+        // Only a file that is there can have been kept.
+        if (present(dbname))
+            cyrout(" ввод отменён, файл db.dat оставлен прежним\n"_w);
+        else
+            cyrout(" ввод отменён\n"_w);
     }
 }

@@ -59,7 +59,7 @@ TEST(EntryItem, NoToFillingLeavesTheFileAsItWas) {
     ptyrun t;
     const std::string old = storage(twoshops) + "\r\n  \n";
     t.writefile("db.dat", old);
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, false) && see(t, pausetext));
+    ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("db.dat"), old);
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     EXPECT_EQ(t.output().find(closing), std::string::npos);
@@ -287,7 +287,7 @@ TEST(EntryItem, AReplacedDbDatIsKeptInDbDatBak) {
             t.writefile("db.dat.bak", c.older);
             ASSERT_EQ(chmod(t.path("db.dat.bak").c_str(), 0600), 0);
         }
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, c.fill));
+        ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), c.fill));
         if (c.fill) {
             if (c.shop) {
                 ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));

@@ -84,8 +84,12 @@ const std::vector<redrawer>& redrawers() {
     return all;
 }
 
+std::string fillq(const ptyrun& t) {
+    return t.readfile("db.dat").empty() ? std::string(q_fill) : q_fillkept;
+}
+
 bool startfill(ptyrun& t) {
-    return choose(t, 2) && answer(t, q_fill, true);
+    return choose(t, 2) && answer(t, fillq(t), true);
 }
 
 bool shop(ptyrun& t, std::string_view city, std::string_view street, std::string_view house) {

@@ -234,7 +234,7 @@ bool readshop(cursor& in, shop& s, offerlist& offers, dbfault& fault) {
             return refuse(fault, in.wordline, toolong("название товара"_w, name_room));
         if (!readproduct(in, p, fault))
             return false;
-        o.shopno = s.number;
+        o.number = s.number;
         o.price = p.price;
         ++offers.count;
         ++n;

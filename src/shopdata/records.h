@@ -33,7 +33,7 @@ struct shop {
 };
 
 struct offer {
-    std::int32_t shopno = 0;     // number of the shop that holds the product
+    std::int32_t number = 0;     // `shop::number` of the shop that holds the product
     std::array<char, 52> name{}; // the product's name
     double price = 0;            // the shop's price for it
 };

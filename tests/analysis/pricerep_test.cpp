@@ -38,7 +38,7 @@ void addshop(fixture& f, int number, std::string_view city, std::string_view str
         p.price = it.price;
         putfield(p.date, "01.01.2005");
         offer& o = f.offers.at[f.offers.count++];
-        o.shopno = number;
+        o.number = number;
         putfield(o.name, it.name);
         o.price = it.price;
     }
@@ -56,16 +56,21 @@ fixture pricesof(std::string_view name, const std::vector<double>& prices) {
     return f;
 }
 
-// The price lines of a report, without the text around the two numbers: "price excess".
+// The entries of a report, without the text around their numbers: "shop price excess".
 std::vector<std::string> pricelines(const std::string& text) {
     std::vector<std::string> lines;
+    std::string_view shophead = "номер магазина "_w;
     std::string_view head = "цена продукта составляет "_w;
     std::string_view mid = " и превышает среднюю цену по  магазинам на "_w;
-    for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at)) {
+    for (std::size_t at = text.find(shophead); at != std::string::npos;
+         at = text.find(shophead, at)) {
+        at += shophead.size();
+        std::string number = text.substr(at, text.find(' ', at) - at);
+        at = text.find(head, at) + head.size();
         std::size_t end = text.find(" \n", at);
-        std::string line = text.substr(at + head.size(), end - at - head.size());
+        std::string line = text.substr(at, end - at);
         std::size_t m = line.find(mid);
-        lines.push_back(line.substr(0, m) + " " + line.substr(m + mid.size()));
+        lines.push_back(number + " " + line.substr(0, m) + " " + line.substr(m + mid.size()));
         at = end;
     }
     return lines;
@@ -103,30 +108,34 @@ TEST(Report, OnlyPricesAboveTheAverageAndATenthAreListed) {
         const char* what;
         std::vector<double> prices; // shop 0, 1, ... in load order
         const char* average;
-        std::vector<std::string> listed; // "price excess", most recently loaded first
+        std::vector<std::string> listed; // "shop price excess", most recently loaded first
     };
     const std::vector<tcase> cases = {
         {"a price equal to the threshold is not listed", {110, 90}, "100", {}},
         {"all at one price", {50, 50, 50}, "50", {}},
         {"all at zero", {0, 0}, "0", {}},
-        {"negative prices lie above their threshold", {-10, -10}, "-10", {"-10 0", "-10 0"}},
+        {"negative prices lie above their threshold", {-10, -10}, "-10", {"1 -10 0", "0 -10 0"}},
         // 0.099 lies above 0.09 + 0.09 / 10 but not above 0.09 * 1.1.
-        {"threshold is average plus a tenth", {0.099, 0.081}, "0.09", {"0.099 0.009"}},
-        {"shops come out in reverse load order", {10, 20, 1, 30}, "15.25", {"30 14.75", "20 4.75"}},
-        // Sums beyond the largest double: the average of finite prices stays finite and right.
+        {"threshold is average plus a tenth", {0.099, 0.081}, "0.09", {"0 0.099 0.009"}},
+        {"shops come out in reverse load order",
+         {10, 20, 1, 30},
+         "15.25",
+         {"3 30 14.75", "1 20 4.75"}},
+        // Sums beyond the largest double: the average of finite prices stays finite and right,
+        // and every shop above it is listed under its number.
         {"a sum that overflows",
          {1e308, 1e308, 1},
          "6.66667e+307",
-         {"1e+308 3.33333e+307", "1e+308 3.33333e+307"}},
+         {"1 1e+308 3.33333e+307", "0 1e+308 3.33333e+307"}},
         {"a sum that overflows and comes back",
          {1e308, 1e308, -1e308, -1e308, 5},
          "1",
-         {"5 4", "1e+308 1e+308", "1e+308 1e+308"}},
+         {"4 5 4", "1 1e+308 1e+308", "0 1e+308 1e+308"}},
         {"a threshold beyond the largest double", {1.7e308, 1.7e308}, "1.7e+308", {}},
         {"a threshold below the lowest double",
          {-1.7e308, -1.7e308},
          "-1.7e+308",
-         {"-1.7e+308 0", "-1.7e+308 0"}},
+         {"1 -1.7e+308 0", "0 -1.7e+308 0"}},
         {"the largest doubles",
          {1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308},
          "1.79769e+308",
@@ -161,7 +170,7 @@ TEST(Report, AShopHoldingTheProductTwiceCountsAndListsItTwice) {
     addshop(f, 6, "Тверь"_w, "Лесная"_w, "3", {{"x", 1}, {"y", 1}});
     std::string text = reporttext("x", f.offers, f.sshop);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), header("x", "67"));
-    EXPECT_EQ(pricelines(text), (std::vector<std::string>{"100 33", "100 33"}));
+    EXPECT_EQ(pricelines(text), (std::vector<std::string>{"5 100 33", "5 100 33"}));
     std::string_view block =
         "номер магазина 5 находится по адресу:  город Тверь улица Мира дом номер 7 \n"_w;
     EXPECT_NE(text.find(block), std::string::npos);

@@ -18,6 +18,14 @@ inline std::string fromutf8(std::string_view utf8, const char* enc) {
     return iconvert(utf8, "UTF-8", enc);
 }
 
+// A UTF-8 text in the bytes of a terminal of encoding `charmap` (an iconv name), and back.
+inline std::string encoded(std::string_view utf8, const std::string& charmap) {
+    return charmap == "UTF-8" ? std::string(utf8) : fromutf8(utf8, charmap.c_str());
+}
+inline std::string decoded(std::string_view bytes, const std::string& charmap) {
+    return charmap == "UTF-8" ? std::string(bytes) : toutf8(bytes, charmap.c_str());
+}
+
 // A UTF-8 text as db.dat and out.dat hold it: in Windows-1251.
 inline std::string storage(std::string_view utf8) {
     return fromutf8(utf8, "CP1251");

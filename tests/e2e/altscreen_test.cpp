@@ -135,7 +135,7 @@ TEST(AltScreen, NoneWhereTermNamesNoTerminalThatHasOne) {
 // Output into a pipe: no switch whatever TERM says, and byte for byte what a dumb terminal
 // gets.
 TEST(AltScreen, NoneOnAPipe) {
-    scriptdir d;
+    scratch d(unprivuid());
     const std::string keys = "\x1b[B\x1b[B\r \x1b[A\r ";
     scriptopts xo, dumbo;
     xo.term = "xterm";

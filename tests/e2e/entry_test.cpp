@@ -244,7 +244,7 @@ TEST(EntryItem, ARunKilledMidEntryKeepsTheOldFileAndHindersNoLaterRun) {
         std::vector<std::string> left = t.listdir();
         left.insert(left.begin() + 1, "db.dat.bak");
         ptyopts o;
-        o.dir = t.dir();
+        o.in = &t.files();
         ptyrun again(o);
         ASSERT_TRUE(startfill(again) && shop(again, "Тверь", "Лесная", "3") && finish(again));
         EXPECT_EQ(again.readfile("db.dat"), storage("\n0\nТверь\nЛесная\n3\n***"));

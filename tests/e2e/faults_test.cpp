@@ -39,8 +39,8 @@ scriptopts unprivileged(fault f = {}) {
 }
 
 // No temporary file of a replacement is left: only these names stand in the directory.
-bool onlyfiles(const scriptdir& d, const std::vector<std::string>& want) {
-    return d.names() == want;
+bool onlyfiles(const scratch& d, const std::vector<std::string>& want) {
+    return d.listdir() == want;
 }
 
 TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
@@ -75,14 +75,14 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir d;
-        d.write("db.dat", storage(olddb));
+        scratch d(unprivuid());
+        d.writefile("db.dat", storage(olddb));
         scriptrun r = runscript(d, c.keys, scriptopts{c.f});
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         for (std::string_view n : c.never)
             EXPECT_FALSE(has(r.output, n)) << n;
-        EXPECT_EQ(d.read("db.dat"), storage(olddb));
+        EXPECT_EQ(d.readfile("db.dat"), storage(olddb));
     }
 }
 
@@ -91,24 +91,23 @@ TEST(ReadErrors, AreToldAsSuchAndNothingIsLoaded) {
 TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
     struct tcase {
         const char* what;
-        std::function<void(const scriptdir&)> make;
+        std::function<void(const scratch&)> make;
     };
     const tcase cases[] = {
         {"no read permission",
-         [](const scriptdir& d) {
-             d.write("db.dat", storage(olddb));
+         [](const scratch& d) {
+             d.writefile("db.dat", storage(olddb));
              ASSERT_EQ(chmod(d.path("db.dat").c_str(), 0200), 0);
          }},
-        {"a FIFO",
-         [](const scriptdir& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
+        {"a FIFO", [](const scratch& d) { ASSERT_EQ(mkfifo(d.path("db.dat").c_str(), 0666), 0); }},
         {"a directory",
-         [](const scriptdir& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
+         [](const scratch& d) { ASSERT_EQ(mkdir(d.path("db.dat").c_str(), 0777), 0); }},
     };
     const std::string_view says = "файл db.dat уже есть, но прочитать его нельзя";
     for (const tcase& c : cases) {
         for (bool entry : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (entry ? ", data entry" : ", analysis"));
-            scriptdir d;
+            scratch d(unprivuid());
             c.make(d);
             struct stat before;
             ASSERT_EQ(stat(d.path("db.dat").c_str(), &before), 0);
@@ -153,7 +152,7 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir d;
+        scratch d(unprivuid());
         if (c.lockdir) {
             ASSERT_EQ(chmod(d.dir().c_str(), 0555), 0);
         }
@@ -162,7 +161,7 @@ TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
         EXPECT_TRUE(has(r.output, q_create)) << r.output;
         EXPECT_TRUE(has(r.output, c.says)) << r.output;
         EXPECT_FALSE(has(r.output, q_fill)) << r.output;
-        EXPECT_EQ(d.names(), c.files);
+        EXPECT_EQ(d.listdir(), c.files);
     }
 }
 
@@ -178,13 +177,13 @@ struct sweep {
 class FaultSweep : public testing::TestWithParam<const char*> {};
 
 void sweepitem(const sweep& s, const char* call, long& total) {
-    auto setup = [](const scriptdir& d) {
-        d.write("db.dat", storage(olddb));
-        d.write("out.dat", storage(oldreport));
+    auto setup = [](const scratch& d) {
+        d.writefile("db.dat", storage(olddb));
+        d.writefile("out.dat", storage(oldreport));
     };
     long calls = 0;
     {
-        scriptdir d;
+        scratch d(unprivuid());
         setup(d);
         scriptopts o{{call, s.path, 0, "EIO"}};
         o.countcalls = true;
@@ -197,12 +196,12 @@ void sweepitem(const sweep& s, const char* call, long& total) {
         for (const char* err : {"EIO", "ENOSPC"}) {
             SCOPED_TRACE(std::string(s.item) + ": " + call + " " + std::to_string(n) + " of " +
                          std::to_string(calls) + " fails with " + err);
-            scriptdir d;
+            scratch d(unprivuid());
             setup(d);
             scriptrun r = runscript(d, s.keys, scriptopts{{call, s.path, n, err}});
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.output;
-            std::vector<std::string> names = d.names();
-            std::string db = d.read("db.dat"), out = d.read("out.dat");
+            std::vector<std::string> names = d.listdir();
+            std::string db = d.readfile("db.dat"), out = d.readfile("out.dat");
             bool dbnew = db == storage(newdb), outnew = out == storage(newreport);
             // The old db.dat is kept in db.dat.bak before it is replaced: whole, and always
             // when db.dat is new (the backup may also stand when db.dat could not follow).
@@ -212,7 +211,7 @@ void sweepitem(const sweep& s, const char* call, long& total) {
                 want.insert(want.begin() + 1, "db.dat.bak");
             EXPECT_EQ(names, want);
             if (bak) {
-                EXPECT_EQ(d.read("db.dat.bak"), storage(olddb));
+                EXPECT_EQ(d.readfile("db.dat.bak"), storage(olddb));
             }
             EXPECT_TRUE(bak || !dbnew);
             EXPECT_TRUE(db == storage(olddb) || dbnew);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/files.h"
+#include "common/scratch.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
 #include "e2e/scripted.h"
@@ -31,24 +31,25 @@ bool appears(const std::string& path) {
 
 // A second copy in `dir` that asks to fill db.dat: true when it is told that another copy
 // fills it, and is back at the main menu.
-bool toldbusy(const std::string& dir) {
+bool toldbusy(const scratch& dir) {
     ptyopts o;
-    o.dir = dir;
+    o.in = &dir;
     ptyrun b(o);
     return startfill(b) && see(b, busy) && pastpause(b) && showsexactly(b, mainmenu(0));
 }
 
 // A second copy in `dir` fills db.dat with one shop on Волга, 5: true when db.dat then holds it.
-bool fillsvolga(const std::string& dir) {
+bool fillsvolga(const scratch& dir) {
     ptyopts o;
-    o.dir = dir;
+    o.in = &dir;
     ptyrun b(o);
     return startfill(b) && shop(b, "Тверь", "Волга", "5") && finish(b) &&
            b.readfile("db.dat") == storage("\n0\nТверь\nВолга\n5\n***");
 }
 
 TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
-    std::string holddir = scratchdir("shopprice-hold"), held = holddir + "/held";
+    scratch holddir;
+    const std::string held = holddir.path("held");
     ptyopts oa;
     // The first copy is held at the rename that puts its db.dat in place.
     oa.env = faultvars({"rename", "db.dat.tmp", 1});
@@ -60,7 +61,7 @@ TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
     ASSERT_TRUE(appears(held));
 
     std::vector<std::string> before = a.listdir();
-    EXPECT_TRUE(toldbusy(a.dir()));
+    EXPECT_TRUE(toldbusy(a.files()));
     EXPECT_EQ(a.listdir(), before) << "the second copy changed the directory";
     EXPECT_EQ(a.readfile("db.dat"), storage(oneshop));
 
@@ -71,10 +72,9 @@ TEST(Fillings, ASecondCopyIsToldWhileTheFirstFillsAndNothingIsLost) {
 
     // The lock went with the commit, before the first copy's closing key: the second fills now,
     // and the first's shops become the copy.
-    ASSERT_TRUE(fillsvolga(a.dir()));
+    ASSERT_TRUE(fillsvolga(a.files()));
     EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
     EXPECT_EQ(a.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
-    EXPECT_TRUE(removetree(holddir));
 }
 
 // A finished filling lets its lock go: a second filling in the same run takes it again, and
@@ -85,7 +85,7 @@ TEST(Fillings, ASecondFillingInTheSameRunTakesTheLockAgain) {
     ASSERT_TRUE(startfill(a) && shop(a, "Тверь", "Мира", "7") && finish(a) && pastpause(a));
     ASSERT_EQ(a.readfile("db.dat"), storage(mirashop));
     ASSERT_TRUE(startfill(a) && showsexactly(a, yesno(q_shop, true)));
-    EXPECT_TRUE(toldbusy(a.dir()));
+    EXPECT_TRUE(toldbusy(a.files()));
     ASSERT_TRUE(shop(a, "Тверь", "Волга", "5") && finish(a));
     EXPECT_EQ(a.readfile("db.dat"), storage("\n0\nТверь\nВолга\n5\n***"));
     EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
@@ -99,13 +99,13 @@ TEST(Fillings, TheLockEndsWithTheCopyThatHeldIt) {
         ptyrun a;
         a.writefile("db.dat", storage(oneshop));
         ASSERT_TRUE(startfill(a) && showsexactly(a, yesno(q_shop, true)));
-        EXPECT_TRUE(toldbusy(a.dir()));
+        EXPECT_TRUE(toldbusy(a.files()));
         a.signal(sig);
         ASSERT_EQ(a.waitexit(), 128 + sig);
         // Only the temporary db.dat a SIGKILL cannot remove may stay.
         std::vector<std::string> left = a.listdir();
         EXPECT_EQ(left.size(), sig == SIGKILL ? 2u : 1u);
-        ASSERT_TRUE(fillsvolga(a.dir()));
+        ASSERT_TRUE(fillsvolga(a.files()));
         EXPECT_EQ(a.readfile("db.dat.bak"), storage(oneshop));
         left.push_back("db.dat.bak");
         std::sort(left.begin(), left.end());

@@ -143,15 +143,15 @@ TEST(Leaving, TheScreenSaysWhatAFillingDoesToDbDat) {
 TEST(Leaving, ThroughAPipeAFillingSaysNothingMore) {
     for (bool empty : {false, true}) {
         SCOPED_TRACE(empty ? "an empty db.dat" : "a db.dat with shops");
-        scriptdir d;
-        d.write("db.dat", empty ? "" : storage(oneshop));
+        scratch d;
+        d.writefile("db.dat", empty ? "" : storage(oneshop));
         scriptrun r = runscript(d, s_mirashop + s_endfill);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, std::string(q_fill) + "\n << Yes >>")) << r.output;
         EXPECT_TRUE(has(r.output, "    Yes    << no >>\n\r все данные введены")) << r.output;
         EXPECT_FALSE(has(r.output, "db.dat.bak")) << r.output;
         EXPECT_FALSE(has(r.output, "записано")) << r.output;
-        EXPECT_EQ(d.read("db.dat"), storage(mirashop));
+        EXPECT_EQ(d.readfile("db.dat"), storage(mirashop));
     }
 }
 

@@ -1,6 +1,6 @@
 // The program against the system's limits: little address space, memory running out while
-// loading, db.dat files far larger than memory or without end, the memory a refused file leaves,
-// and a file-size limit reached during the data entry.
+// loading and in the report, db.dat files far larger than memory or without end, the memory a
+// refused file leaves, and a file-size limit reached during the data entry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -90,6 +91,30 @@ TEST(Limits, MemoryRunningOutIsToldAndTheMenuFollows) {
     }
 }
 
+// Memory that runs out in the report, after a good load, is told as when it runs out while
+// loading, and the shops still on the stack go with it: the next analysis has the file's
+// three alone, and writes their report.
+TEST(Limits, MemoryRunningOutInTheReportLeavesTheStackEmpty) {
+    scratch arming;
+    ptyopts o;
+    // The first allocation from the moment the product is chosen fails.
+    o.env = faultvars({"new", "", 1});
+    o.env.push_back("FAULT_ARMED=" + arming.path("armed"));
+    ptyrun t(o);
+    t.writefile("db.dat", storage(threeshops));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.settle();
+    arming.writefile("armed", "");
+    t.send(k_enter);
+    ASSERT_TRUE(see(t, "Не хватает памяти, действие прервано"));
+    EXPECT_FALSE(t.exists("out.dat"));
+    ASSERT_TRUE(pastpause(t) && showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
+    EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));
+}
+
 // A plain C++ program needs under 8 MB of address space: the program reaches its main menu,
 // and loads and analyses a small file, in 16,000 KiB.
 TEST(Limits, LittleAddressSpaceIsEnoughForTheMenuAndASmallFile) {
@@ -99,9 +124,7 @@ TEST(Limits, LittleAddressSpaceIsEnoughForTheMenuAndASmallFile) {
     o.setup = addrlimit(16000);
     ptyrun t(o);
     t.writefile("db.dat", storage(threeshops));
-    ASSERT_TRUE(choose(t, 1));
-    ASSERT_TRUE(see(t, "имеет 3 эллемент(ов)") && pastpause(t));
-    ASSERT_TRUE(see(t, productmenutitle));
+    ASSERT_TRUE(toproducts(t, 3));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
     ASSERT_TRUE(showsexactly(t, mainmenu(0)));

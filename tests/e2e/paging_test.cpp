@@ -59,20 +59,11 @@ std::string part(const std::vector<std::string>& rows, std::size_t from, std::si
     return s;
 }
 
-// Item 1 on an empty db.dat, so the viewer shows the out.dat already there, under the line
-// that says it is an earlier search's; answers Yes.
-bool toviewer(ptyrun& t) {
-    t.writefile("db.dat", "");
-    t.writefile("out.dat", storage(tallreport()));
-    return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-           answer(t, q_view, true);
-}
-
 const std::string tail = "\n\n\n" + std::string(pausetext);
 
 TEST(Paging, TheViewersTextStopsAtEveryScreenful) {
     ptyrun t;
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     std::vector<std::string> rows = rowsat(80);
     ASSERT_EQ(rows.size(), 60u);
     // Under the question's two rows and the earlier search's line, 20 rows and the marker on
@@ -96,7 +87,7 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenful) {
 
 TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     ptyrun t;
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     std::vector<std::string> wide = rowsat(80), narrow = rowsat(40);
     ASSERT_EQ(narrow.size(), 120u);
     ASSERT_TRUE(see(t, pagemark));
@@ -123,7 +114,7 @@ TEST(Paging, WithTheHeightUnknownTheTextGoesOutWhole) {
     ptyopts o;
     o.rows = 0;
     ptyrun t(o);
-    ASSERT_TRUE(toviewer(t));
+    ASSERT_TRUE(toearlier(t, storage(tallreport())));
     ASSERT_TRUE(showsexactly(t, yesno(q_view, true) + std::string(earlier) +
                                     part(rowsat(80), 0, 60) + tail));
 }

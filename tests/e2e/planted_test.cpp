@@ -2,7 +2,6 @@
 // followed, so no file of the person running the program is written through them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -23,15 +22,18 @@ constexpr unsigned root = 0;
 const std::string unwritten = "\r \r \r " + s_leave;
 const std::string refused = "\x1b[B\r\r " + s_leave;
 
-// Makes, as the user `uid`, a link at `at` that says `to`.
+// Makes, as the user `uid`, a link at `at` that says `to`: that user runs ln -s.
 bool plant(unsigned uid, const std::string& to, const std::string& at) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        bool ok = setgid(uid) == 0 && setuid(uid) == 0 && symlink(to.c_str(), at.c_str()) == 0;
-        _exit(ok ? 0 : 1);
-    }
-    int ws = 0;
-    return pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws) && WEXITSTATUS(ws) == 0;
+    launchopts o{.bin = "/bin/ln",
+                 .args = {"-s", "--", to, at},
+                 .env = runenv(),
+                 .dir = "/",
+                 .terminal = false,
+                 .in = input::keys,
+                 .keys = "", // no input
+                 .uid = uid,
+                 .setup = nullptr};
+    return child(o).finish(10000) == 0;
 }
 
 bool islink(const std::string& path) {
@@ -115,12 +117,12 @@ TEST(Planted, ALinkAnotherUserPlantedIsNeverFollowed) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir shared, own;
+        scratch shared(unprivuid()), own(unprivuid());
         // The shared directory is root's; the planter may write in it, as in /tmp.
         ASSERT_EQ(chown(shared.dir().c_str(), root, root), 0);
         ASSERT_EQ(chmod(shared.dir().c_str(), 01777), 0);
-        shared.write("db.dat", storage(oneshop));
-        own.write("victim.txt", mine);
+        shared.writefile("db.dat", storage(oneshop));
+        own.writefile("victim.txt", mine);
         ASSERT_EQ(chown(own.dir().c_str(), root, root), 0);
         ASSERT_EQ(chown(own.path("victim.txt").c_str(), root, root), 0);
         for (const link& l : c.links) {
@@ -135,10 +137,10 @@ TEST(Planted, ALinkAnotherUserPlantedIsNeverFollowed) {
         scriptrun r = runscript(shared, c.keys, o);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(has(r.output, c.told)) << r.output;
-        EXPECT_EQ(own.read("victim.txt"), mine);
-        EXPECT_EQ(own.names(), std::vector<std::string>{"victim.txt"}) << "a file made outside";
+        EXPECT_EQ(own.readfile("victim.txt"), mine);
+        EXPECT_EQ(own.listdir(), std::vector<std::string>{"victim.txt"}) << "a file made outside";
         if (c.written) {
-            EXPECT_EQ(shared.read(c.written), storage(oneshopbread));
+            EXPECT_EQ(shared.readfile(c.written), storage(oneshopbread));
         }
         for (const link& l : c.links) {
             if (std::string(l.at) != "db.dat.bak") {
@@ -147,10 +149,10 @@ TEST(Planted, ALinkAnotherUserPlantedIsNeverFollowed) {
         }
         if (c.links.front().at == std::string("db.dat.bak")) {
             EXPECT_FALSE(islink(shared.path("db.dat.bak")));
-            EXPECT_EQ(shared.read("db.dat.bak"), storage(oneshop));
-            EXPECT_EQ(shared.read("db.dat"), storage(mirashop));
+            EXPECT_EQ(shared.readfile("db.dat.bak"), storage(oneshop));
+            EXPECT_EQ(shared.readfile("db.dat"), storage(mirashop));
         }
-        for (const std::string& n : shared.names()) {
+        for (const std::string& n : shared.listdir()) {
             EXPECT_EQ(n.find(".tmp"), std::string::npos) << "a temporary file left: " << n;
         }
     }

@@ -1,15 +1,10 @@
 // The pseudo-terminal harness: a run in a directory of its own, what it shows and its files.
 #include "e2e/pty.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <fstream>
-#include <stdexcept>
 
-#include "common/files.h"
 #include "common/locale.h"
+#include "common/text.h"
 
 std::string rulocale(const std::string& charmap) {
     std::string name = rulocale(LOCALE_DIR, charmap);
@@ -17,24 +12,16 @@ std::string rulocale(const std::string& charmap) {
 }
 
 ptyrun::ptyrun(const ptyopts& o) {
-    if (o.dir.empty()) {
-        dir_ = scratchdir("shopprice-e2e");
-        owndir_ = true;
-    } else {
-        dir_ = o.dir;
-    }
-    if (o.uid && geteuid() == 0) {
-        owner_ = o.uid;
-        if (owndir_ && chown(dir_.c_str(), *o.uid, *o.uid) != 0)
-            throw std::runtime_error("chown");
-    }
+    if (!o.in)
+        owndir_ = std::make_unique<scratch>(o.uid);
+    files_ = o.in ? o.in : owndir_.get();
     std::size_t dot = o.locale.find('.');
     charmap_ = o.locale.starts_with("ru_RU.") ? o.locale.substr(dot + 1) : "UTF-8";
     launchopts l;
     l.env = runenv(o.locale, o.term);
     for (const std::string& e : o.env)
         putvar(l.env, e);
-    l.dir = dir_;
+    l.dir = files_->dir();
     l.rows = o.rows;
     l.cols = o.cols;
     l.in = o.pipein ? input::pipe : input::terminal;
@@ -45,8 +32,7 @@ ptyrun::ptyrun(const ptyopts& o) {
 
 ptyrun::~ptyrun() {
     prog_.reset(); // the program ends before its directory goes
-    if (owndir_)
-        removetree(dir_);
+    owndir_.reset();
 }
 
 bool ptyrun::until(const std::function<bool()>& done, int ms) {
@@ -76,6 +62,18 @@ bool ptyrun::waitscreen(std::string_view want, int ms) {
     return true;
 }
 
+bool ptyrun::see(std::string_view utf8, int ms) {
+    return waitfor(encoded(utf8, charmap_), ms);
+}
+
+bool ptyrun::showsexactly(std::string_view utf8, int ms) {
+    return waitscreen(encoded(utf8, charmap_), ms);
+}
+
+std::string ptyrun::shown() const {
+    return decoded(screen(), charmap_);
+}
+
 void ptyrun::settle(int quiet) {
     while (prog_->pump(quiet)) {
     }
@@ -102,26 +100,4 @@ int ptyrun::clears() const {
          at = output().find(clearseq, at + 1))
         ++n;
     return n;
-}
-
-std::string ptyrun::readfile(const std::string& name) const {
-    return readall(path(name));
-}
-
-bool ptyrun::exists(const std::string& name) const {
-    struct stat st;
-    return lstat(path(name).c_str(), &st) == 0;
-}
-
-void ptyrun::writefile(const std::string& name, std::string_view bytes) const {
-    {
-        std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    if (owner_ && chown(path(name).c_str(), *owner_, *owner_) != 0)
-        throw std::runtime_error("chown");
-}
-
-std::vector<std::string> ptyrun::listdir() const {
-    return filesin(dir_);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/scratch.h"
 #include "e2e/launch.h"
 
 // What the program writes to clear the screen on the alternate screen, as in these runs (a
@@ -28,11 +29,11 @@ struct ptyopts {
     int rows = 24;
     int cols = 80;
     bool pipein = false;          // standard input a pipe instead of the terminal
-    std::string dir;              // run here instead of a fresh directory (kept afterwards)
+    const scratch* in = nullptr;  // run in this directory (another run's) instead of a fresh one
     const char* term = "xterm";   // TERM of the program; nullptr leaves it unset
     std::vector<std::string> env; // more of the program's environment, as NAME=value
     std::function<void()> setup = nullptr; // see launchopts::setup
-    std::optional<unsigned> uid;           // see launchopts::uid; it owns the fresh directory
+    std::optional<unsigned> uid;           // see launchopts::uid; it owns a fresh directory
 };
 
 class ptyrun {
@@ -53,6 +54,13 @@ class ptyrun {
     // Waits until the screen (see screen()) is exactly `want`, so that nothing more has come
     // after it; the mark then moves to the end of the output. False after `ms` milliseconds.
     bool waitscreen(std::string_view want, int ms = 5000);
+    // How long a user's step waits for what it expects, in milliseconds.
+    static constexpr int patience = 5000;
+    // As waitfor and waitscreen, with a UTF-8 text shown in the console's encoding.
+    bool see(std::string_view utf8, int ms = patience);
+    bool showsexactly(std::string_view utf8, int ms = patience);
+    // The screen as UTF-8 text, for a failure message.
+    std::string shown() const;
     // Reads until the program has written nothing for `quiet` milliseconds.
     void settle(int quiet = 150);
     // Output since the last clear sequence (with its scroll-back erase, where it has one), with
@@ -75,23 +83,26 @@ class ptyrun {
     void stopoutput() { prog_->stopoutput(); }
     void stopreading() { prog_->stopreading(); }
 
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string readfile(const std::string& name) const; // "" when missing
-    bool exists(const std::string& name) const;
-    void writefile(const std::string& name, std::string_view bytes) const;
-    std::vector<std::string> listdir() const; // sorted
+    // The run's directory and its files (see scratch).
+    const scratch& files() const { return *files_; }
+    std::string path(const std::string& name) const { return files_->path(name); }
+    std::string readfile(const std::string& name) const { return files_->readfile(name); }
+    bool exists(const std::string& name) const { return files_->exists(name); }
+    void writefile(const std::string& name, std::string_view bytes) const {
+        files_->writefile(name, bytes);
+    }
+    std::vector<std::string> listdir() const { return files_->listdir(); }
     // The console encoding of the run's locale, as an iconv name ("UTF-8", "KOI8-R", ...).
     const std::string& charmap() const { return charmap_; }
-    const std::string& dir() const { return dir_; }
+    const std::string& dir() const { return files_->dir(); }
     pid_t pid() const { return prog_->pid(); }
 
   private:
     // Reads until `done` holds; false when it still does not after `ms` milliseconds.
     bool until(const std::function<bool()>& done, int ms);
-    std::string dir_;
+    std::unique_ptr<scratch> owndir_; // a fresh directory, removed after the program ends
+    const scratch* files_ = nullptr;  // the directory it runs in
     std::string charmap_;
-    bool owndir_ = false;
-    std::optional<unsigned> owner_; // of the files the test writes
     std::unique_ptr<child> prog_;
     std::size_t mark_ = 0;
 };

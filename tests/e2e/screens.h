@@ -1,8 +1,11 @@
 // What the end-to-end tests say to and expect of the program: the screens and questions the
 // items share, the conversions between UTF-8 texts and the console's bytes, a user's steps
-// through the main menu, the questions, the pauses and the word prompts, and the same steps as
-// key scripts. Texts are given in UTF-8 and shown or typed in the encoding of the run's console.
+// through the main menu, the questions, the pauses and the word prompts (over the
+// pseudo-terminal and over Wine alike), and the same steps as key scripts. Texts are given in
+// UTF-8 and shown or typed in the encoding of the run's console.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -42,27 +45,119 @@ inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = 
                                   k_left = "\x1b[D", k_enter = "\r", k_esc = "\x1b";
 
 // A yes/no question's screen with Yes or No marked.
-std::string yesno(std::string_view question, bool yes);
+inline std::string yesno(std::string_view question, bool yes) {
+    // "Yes" and "no" keep their columns; the No line ends in a lone carriage return.
+    return std::string(question) + "\n" +
+           (yes ? " << Yes >>    no   \n" : "    Yes    << no >>\n\r");
+}
 
 // A UTF-8 text in the bytes of the run's console, and back.
-std::string console(const ptyrun& t, std::string_view utf8);
+template <class T> std::string console(const T& t, std::string_view utf8) {
+    return encoded(utf8, t.charmap());
+}
 std::string fromconsole(const ptyrun& t, std::string_view bytes);
+
+// A user's steps, the same over the pseudo-terminal (ptyrun) and Wine (winerun): each harness
+// `T` has send, charmap, its patience, and see, showsexactly and shown over UTF-8 texts.
 
 // Waits for `utf8` to appear after the mark (see ptyrun::waitfor); a failure names the text
 // and shows the screen.
-bool see(ptyrun& t, std::string_view utf8, int ms = 5000);
+template <class T> bool see(T& t, std::string_view utf8, int ms = T::patience) {
+    if (t.see(utf8, ms))
+        return true;
+    ADD_FAILURE() << "not shown: " << utf8 << "\nscreen:\n" << t.shown();
+    return false;
+}
 // Waits for the screen to be exactly `utf8` (see ptyrun::waitscreen); a failure shows both.
-bool showsexactly(ptyrun& t, std::string_view utf8, int ms = 5000);
+template <class T> bool showsexactly(T& t, std::string_view utf8, int ms = T::patience) {
+    if (t.showsexactly(utf8, ms))
+        return true;
+    ADD_FAILURE() << "wanted the screen:\n" << utf8 << "\nscreen:\n" << t.shown();
+    return false;
+}
 
 // At the main menu, as it is drawn with its first item marked, chooses item `n` (1-based)
 // with arrow down and Enter.
-bool choose(ptyrun& t, int n);
+template <class T> bool choose(T& t, int n) {
+    if (!showsexactly(t, mainmenu(0)))
+        return false;
+    for (int i = 1; i < n; ++i)
+        t.send(k_down);
+    t.send(k_enter);
+    return true;
+}
 // At the yes/no screen of `question`, answers Yes (Enter) or No (arrow right, Enter).
-bool answer(ptyrun& t, std::string_view question, bool yes);
+template <class T> bool answer(T& t, std::string_view question, bool yes) {
+    if (!showsexactly(t, yesno(question, true)))
+        return false;
+    if (!yes) {
+        t.send(k_right);
+        if (!showsexactly(t, yesno(question, false)))
+            return false;
+    }
+    t.send(k_enter);
+    return true;
+}
 // At the pause, presses `key`.
-bool pastpause(ptyrun& t, std::string_view key = " ");
+template <class T> bool pastpause(T& t, std::string_view key = " ") {
+    if (!see(t, pausetext))
+        return false;
+    t.send(key);
+    return true;
+}
 // At `prompt`, types a line of words and Enter.
-bool typeline(ptyrun& t, std::string_view prompt, std::string_view words);
+template <class T> bool typeline(T& t, std::string_view prompt, std::string_view words) {
+    if (!see(t, prompt))
+        return false;
+    t.send(console(t, words) + "\r");
+    return true;
+}
+
+// Item 1 on the db.dat at hand: its count of `shops`, past its pause, up to the product menu.
+template <class T> bool toproducts(T& t, int shops) {
+    return choose(t, 1) && see(t, "имеет " + std::to_string(shops) + " эллемент(ов)") &&
+           pastpause(t) && see(t, productmenutitle);
+}
+// Item 1 on an empty db.dat beside an out.dat of `report` (its bytes), so the viewer shows that
+// as an earlier search's; answers Yes to it.
+template <class T> bool toearlier(T& t, std::string_view report) {
+    t.writefile("db.dat", "");
+    t.writefile("out.dat", report);
+    return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
+           answer(t, q_view, true);
+}
+
+// The question whether to fill db.dat as a terminal shows it: with fillnote when db.dat holds
+// something.
+template <class T> std::string fillq(const T& t) {
+    return t.readfile("db.dat").empty() ? std::string(q_fill) : q_fillkept;
+}
+// In the data entry: opens item 2 on an existing db.dat and says Yes to filling it.
+template <class T> bool startfill(T& t) {
+    return choose(t, 2) && answer(t, fillq(t), true);
+}
+// Says Yes to a shop and types its address.
+template <class T>
+bool shop(T& t, std::string_view city, std::string_view street, std::string_view house) {
+    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
+           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
+}
+// Says Yes to a product and types its name, price and date.
+template <class T>
+bool product(T& t, std::string_view name, std::string_view price, std::string_view day,
+             std::string_view month, std::string_view year) {
+    return answer(t, q_product, true) && typeline(t, "наименование ", name) &&
+           typeline(t, "цена ", price) && typeline(t, "день  ", day) &&
+           typeline(t, "месяц ", month) && typeline(t, "год  ", year);
+}
+// Answers No to the product question and then to the shop question, and leaves the dialogue
+// by its closing key.
+template <class T> bool finish(T& t) {
+    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
+        return false;
+    t.send("x");
+    return true;
+}
 
 // The ways a user makes the program draw its screen again: a resize, Ctrl+Z and a continue, a
 // stop from outside and a continue.
@@ -71,20 +166,6 @@ struct redrawer {
     std::function<void(ptyrun&)> wake;
 };
 const std::vector<redrawer>& redrawers();
-
-// The question whether to fill db.dat as a terminal shows it: with fillnote when db.dat holds
-// something.
-std::string fillq(const ptyrun& t);
-// In the data entry: opens item 2 on an existing db.dat and says Yes to filling it.
-bool startfill(ptyrun& t);
-// Says Yes to a shop and types its address.
-bool shop(ptyrun& t, std::string_view city, std::string_view street, std::string_view house);
-// Says Yes to a product and types its name, price and date.
-bool product(ptyrun& t, std::string_view name, std::string_view price, std::string_view day,
-             std::string_view month, std::string_view year);
-// Answers No to the product question and then to the shop question, and leaves the dialogue
-// by its closing key.
-bool finish(ptyrun& t);
 
 // Key scripts for runs that are given all their keys at once (see runscript). The main menu
 // starts on item 1 every time, so Up and Enter are the exit item; a space answers each pause,

@@ -1,4 +1,4 @@
-// Scripted runs of shopprice with a fault injected: the runner and its scratch directory.
+// Scripted runs of shopprice with a fault injected: the runner and the fault library's settings.
 #include "e2e/scripted.h"
 
 #include <unistd.h>
@@ -41,30 +41,7 @@ std::vector<std::string> faultvars(const fault& f, const std::string& log) {
     return env;
 }
 
-scriptdir::scriptdir() : dir_(scratchdir("shopprice-faults")) {
-    if (geteuid() == 0 && chown(dir_.c_str(), unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
-}
-
-scriptdir::~scriptdir() {
-    removetree(dir_);
-}
-
-std::string scriptdir::read(const std::string& name) const {
-    return readall(path(name));
-}
-
-void scriptdir::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-    if (geteuid() == 0 && chown(path(name).c_str(), unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
-}
-
-std::vector<std::string> scriptdir::names() const {
-    return filesin(dir_);
-}
-
-scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o) {
+scriptrun runscript(const scratch& d, std::string_view keys, const scriptopts& o) {
     std::string log = o.countcalls ? logfile() : "";
     launchopts l;
     l.env = runenv("C.UTF-8", o.term);

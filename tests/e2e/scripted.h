@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/scratch.h"
 #include "e2e/launch.h"
 
 // The call to fail, as the fault library takes it (FAULT_CALL, FAULT_PATH, FAULT_NTH,
@@ -31,24 +32,6 @@ struct scriptopts {
 // program have it), `log` its FAULT_LOG when not empty; none when `f` injects nothing.
 std::vector<std::string> faultvars(const fault& f, const std::string& log = "");
 
-class scriptdir {
-  public:
-    // A fresh directory the program may write in, also as the unprivileged user.
-    scriptdir();
-    ~scriptdir();
-    scriptdir(const scriptdir&) = delete;
-    scriptdir& operator=(const scriptdir&) = delete;
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string read(const std::string& name) const; // "" when missing
-    void write(const std::string& name, std::string_view bytes) const;
-    std::vector<std::string> names() const; // sorted
-    const std::string& dir() const { return dir_; }
-
-  private:
-    std::string dir_;
-};
-
 struct scriptrun {
     int status = -1;    // exit status, 128 + signal, or -1 when it had to be killed
     std::string output; // standard output and standard error, as written
@@ -61,4 +44,5 @@ inline bool has(const std::string& out, std::string_view text) {
 }
 
 // Runs shopprice in `d` with `keys` as its whole input and LC_ALL=C.UTF-8; kills it after 20 s.
-scriptrun runscript(const scriptdir& d, std::string_view keys, const scriptopts& o = {});
+// A directory made as scratch(unprivuid()) takes a run as the unprivileged user too.
+scriptrun runscript(const scratch& d, std::string_view keys, const scriptopts& o = {});

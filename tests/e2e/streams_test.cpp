@@ -72,8 +72,8 @@ TEST(Streams, AScreenThatCannotBeWrittenEndsTheRunAndDbDatStaysWhole) {
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        scriptdir d;
-        d.write("db.dat", storage(olddb));
+        scratch d(unprivuid());
+        d.writefile("db.dat", storage(olddb));
         scriptopts o;
         o.setup = c.setup;
         scriptrun r = runscript(d, fill, o);
@@ -81,8 +81,8 @@ TEST(Streams, AScreenThatCannotBeWrittenEndsTheRunAndDbDatStaysWhole) {
         if (!c.says.empty()) {
             EXPECT_TRUE(has(r.output, c.says)) << r.output;
         }
-        EXPECT_EQ(d.read("db.dat"), storage(c.db));
-        EXPECT_EQ(d.names(), listing(c.db == newdb));
+        EXPECT_EQ(d.readfile("db.dat"), storage(c.db));
+        EXPECT_EQ(d.listdir(), listing(c.db == newdb));
     }
 }
 
@@ -94,13 +94,13 @@ TEST(Streams, EveryFailedScreenWriteOfTheFillEndsTheRun) {
     const fault screen{"write", "pipe:", 0, "EIO"};
     long writes = 0;
     {
-        scriptdir d;
-        d.write("db.dat", storage(olddb));
+        scratch d(unprivuid());
+        d.writefile("db.dat", storage(olddb));
         scriptopts o{screen};
         o.countcalls = true;
         scriptrun dry = runscript(d, fill, o);
         ASSERT_EQ(dry.status, 0) << dry.output;
-        ASSERT_EQ(d.read("db.dat"), storage(newdb));
+        ASSERT_EQ(d.readfile("db.dat"), storage(newdb));
         writes = dry.calls;
     }
     ASSERT_GT(writes, 3) << "the screen's writes were not watched";
@@ -108,15 +108,15 @@ TEST(Streams, EveryFailedScreenWriteOfTheFillEndsTheRun) {
         for (const char* err : {"EIO", "ENOSPC", "EPIPE"}) {
             SCOPED_TRACE("screen write " + std::to_string(n) + " of " + std::to_string(writes) +
                          " fails with " + err);
-            scriptdir d;
-            d.write("db.dat", storage(olddb));
+            scratch d(unprivuid());
+            d.writefile("db.dat", storage(olddb));
             scriptrun r = runscript(d, fill, scriptopts{{"write", screen.path, n, err}});
             EXPECT_EQ(r.status, 1) << r.output;
-            std::string db = d.read("db.dat");
+            std::string db = d.readfile("db.dat");
             EXPECT_TRUE(db == storage(olddb) || db == storage(newdb));
-            EXPECT_EQ(d.names(), listing(db == storage(newdb)));
+            EXPECT_EQ(d.listdir(), listing(db == storage(newdb)));
             if (db == storage(newdb)) {
-                EXPECT_EQ(d.read("db.dat.bak"), storage(olddb));
+                EXPECT_EQ(d.readfile("db.dat.bak"), storage(olddb));
             }
         }
     }

@@ -55,8 +55,8 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         SCOPED_TRACE(c.what);
         if (c.needsroot && geteuid() != 0)
             continue;
-        scriptdir d;
-        d.write("db.dat", storage(oneshop));
+        scratch d(unprivuid());
+        d.writefile("db.dat", storage(oneshop));
         std::string at = d.path(c.vialink ? "node" : "out.dat");
         ASSERT_TRUE(c.make(at));
         if (c.vialink) {
@@ -79,25 +79,25 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
         std::vector<std::string> want = {"db.dat", "out.dat"};
         if (c.vialink)
             want.insert(want.begin() + 1, "node");
-        EXPECT_EQ(d.names(), want) << "a temporary file left";
+        EXPECT_EQ(d.listdir(), want) << "a temporary file left";
     }
 }
 
 TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {
-    scriptdir d;
-    d.write("db.dat", storage(oneshop));
+    scratch d(unprivuid());
+    d.writefile("db.dat", storage(oneshop));
     ASSERT_EQ(symlink("report.txt", d.path("out.dat").c_str()), 0);
     scriptrun r = runscript(d, s_analyse);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("не удалось"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" Данные магазины имеют"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("out.dat")).type, mode_t(S_IFLNK));
-    EXPECT_EQ(d.read("report.txt"), storage(oneshopbread));
-    EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
+    EXPECT_EQ(d.readfile("report.txt"), storage(oneshopbread));
+    EXPECT_EQ(d.listdir(), (std::vector<std::string>{"db.dat", "out.dat", "report.txt"}));
 }
 
 TEST(Targets, ADanglingDbDatLinkIsCreatedThroughByTheDataEntry) {
-    scriptdir d;
+    scratch d(unprivuid());
     ASSERT_EQ(symlink("shops.dat", d.path("db.dat").c_str()), 0);
     // Item 2, Yes to create, Yes to fill, No to a shop; the closing key and the pause.
     scriptrun r = runscript(d, "\x1b[B\r\r\r\x1b[C\r  \x1b[A\r ");
@@ -106,7 +106,7 @@ TEST(Targets, ADanglingDbDatLinkIsCreatedThroughByTheDataEntry) {
     EXPECT_NE(r.output.find("все данные введены"), std::string::npos) << r.output;
     EXPECT_EQ(nodeat(d.path("db.dat")).type, mode_t(S_IFLNK));
     EXPECT_EQ(nodeat(d.path("shops.dat")).type, mode_t(S_IFREG));
-    EXPECT_EQ(d.names(), (std::vector<std::string>{"db.dat", "shops.dat"}));
+    EXPECT_EQ(d.listdir(), (std::vector<std::string>{"db.dat", "shops.dat"}));
 }
 
 } // namespace

@@ -28,13 +28,9 @@ std::string run(std::string_view text) {
     return shown + " ";
 }
 
-// Item 1 on an empty db.dat, so the viewer shows the out.dat already there, as an earlier
-// search's; answers Yes.
+// The viewer on an earlier search's out.dat (see toearlier), up to its line ends and pause.
 bool toviewer(ptyrun& t) {
-    t.writefile("db.dat", "");
-    t.writefile("out.dat", storage(report()));
-    return choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст") &&
-           answer(t, q_view, true) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
+    return toearlier(t, storage(report())) && see(t, "\r\n\r\n\r\n" + std::string(pausetext));
 }
 
 TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
@@ -72,9 +68,9 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
 }
 
 TEST(Viewer, OnAPipeOneRunAsBefore) {
-    scriptdir d;
-    d.write("db.dat", "");
-    d.write("out.dat", storage(report()));
+    scratch d(unprivuid());
+    d.writefile("db.dat", "");
+    d.writefile("out.dat", storage(report()));
     // Item 1, the pause, Yes to the viewer, the pause, the exit item and its pause.
     scriptopts o;
     o.term = "xterm";

@@ -1,5 +1,5 @@
-// Words that once went wrong at the terminal: a negative typed price, a ":" in a product name,
-// and prices whose sum lies beyond the largest double.
+// Words that once went wrong at the terminal: a negative typed price and a ":" in a product
+// name. (Prices whose sum lies beyond the largest double are in the report's own table.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +10,6 @@
 #include "e2e/screens.h"
 
 namespace {
-
-// Item 1 on the db.dat at hand, through the size report's pause to the product menu.
-bool productmenu(ptyrun& t) {
-    return choose(t, 1) && pastpause(t) && see(t, productmenutitle);
-}
 
 // The report's question answered Yes, then the viewer's pause.
 bool viewreport(ptyrun& t) {
@@ -44,7 +39,7 @@ TEST(ProductLabel, AColonInANameKeepsItsItemWhole) {
     t.writefile("db.dat", storage("\n0\nТверь\nМира\n7\nмолоко:свежее\n50\n1.1.2005\n"
                                   "молоко\n30\n1.1.2005\n***"
                                   "\n1\nТверь\nЛесная\n3\nмолоко:свежее\n40\n1.1.2005\n***"));
-    ASSERT_TRUE(productmenu(t));
+    ASSERT_TRUE(toproducts(t, 2));
     ASSERT_TRUE(see(t, "\t\t  молоко.свежее"));
     t.settle();
     // Three items, the chosen one marked, and no help text under them.
@@ -59,26 +54,6 @@ TEST(ProductLabel, AColonInANameKeepsItsItemWhole) {
                 "среднюю 45 по магазинам на 10%: \n"
                 "номер магазина 0 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
                 "цена продукта составляет 50 и превышает среднюю цену по  магазинам на 5 \n"));
-}
-
-TEST(HugePrices, ASumBeyondTheLargestDoubleGivesTheTrueAverage) {
-    ptyrun t;
-    t.writefile("db.dat", storage("\n0\nТверь\nМира\n1\nхлеб\n1e308\n1.1.2005\n***"
-                                  "\n1\nТверь\nМира\n2\nхлеб\n1e308\n1.1.2005\n***"
-                                  "\n2\nТверь\nМира\n3\nхлеб\n1\n1.1.2005\n***"));
-    ASSERT_TRUE(productmenu(t));
-    t.send(k_enter);
-    ASSERT_TRUE(viewreport(t));
-    const std::string block =
-        "цена продукта составляет 1e+308 и превышает среднюю цену по  магазинам на 3.33333e+307 \n";
-    EXPECT_EQ(
-        t.readfile("out.dat"),
-        storage("Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю "
-                "6.66667e+307 по магазинам на 10%: \n"
-                "номер магазина 1 находится по адресу:  город Тверь улица Мира дом номер 2 \n" +
-                block +
-                "номер магазина 0 находится по адресу:  город Тверь улица Мира дом номер 1 \n" +
-                block));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Fault injection for tests, loaded with LD_PRELOAD: fails the Nth call of one libc function on
-// a chosen file with a chosen errno, and can log every call it watches.
+// a chosen file with a chosen errno, or the Nth allocation, and can log every call it watches.
 //
 //   FAULT_CALL   the call to watch: open (also open64, openat), mkstemp, read, write, fsync,
-//                fchmod, close, rename, unlink
+//                fchmod, close, rename, unlink; or new, the C++ allocation (operator new),
+//                whose chosen call throws std::bad_alloc
 //   FAULT_PATH   only calls on a path holding this text count (for a descriptor, the path it
 //                was opened on); unset, every call counts
 //   FAULT_NTH    the watched call to fail, counting from 1; 0 or unset fails none
@@ -14,6 +15,8 @@
 //   FAULT_HOLD   a file: the chosen call does not fail but is held, so that a test can act
 //                meanwhile; the library creates the file, waits until the test removes it,
 //                and then lets the call go on
+//   FAULT_ARMED  a file: watched calls count only from the first one that finds it there, so
+//                that a test, creating it, chooses the moment from which the Nth is counted
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -52,7 +56,8 @@ int parseerrno(const char* s) {
 
 // Set while the library itself works, so its own calls are never watched.
 thread_local bool busy = false;
-long seen = 0; // watched calls so far
+long seen = 0;      // watched calls so far
+bool armed = false; // FAULT_ARMED was found, or is not set
 
 template <class F> F next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -103,6 +108,14 @@ bool fails(const char* call, const char* path, int fd = -1) {
     if (!want || std::strcmp(want, call) != 0)
         return false;
     busy = true;
+    if (!armed) {
+        const char* arm = std::getenv("FAULT_ARMED");
+        armed = !arm || access(arm, F_OK) == 0;
+        if (!armed) {
+            busy = false;
+            return false;
+        }
+    }
     bool hit = false;
     const char* only = std::getenv("FAULT_PATH");
     char buf[PATH_MAX];
@@ -242,3 +255,11 @@ int unlink(const char* path) {
 }
 
 } // extern "C"
+
+// The allocation every new expression and standard container of the program makes.
+void* operator new(std::size_t n) {
+    if (fails("new", nullptr))
+        throw std::bad_alloc();
+    static auto real = next<void* (*)(std::size_t)>("_Znwm");
+    return real(n);
+}

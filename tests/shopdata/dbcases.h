@@ -17,7 +17,7 @@
 #include "text/codepage.h"
 
 // What a load gives, top of the stack first: "number city street house count" per shop, then
-// "shopno name price" per offer.
+// "number name price" per offer, the number its shop's.
 struct loaded {
     dbread result = dbread::failed;
     bool ok = false; // loaded
@@ -42,7 +42,7 @@ inline loaded load(std::string_view bytes, std::size_t piece = dbpiece) {
     for (int i = 0; i < offers.count; ++i) {
         char price[32];
         std::snprintf(price, sizeof price, "%g", offers.at[i].price);
-        r.offers.push_back(std::to_string(offers.at[i].shopno) + " " +
+        r.offers.push_back(std::to_string(offers.at[i].number) + " " +
                            str(fieldtext(offers.at[i].name)) + " " + price);
     }
     return r;

@@ -6,20 +6,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/files.h"
 #include "common/locale.h"
+#include "common/scratch.h"
 #include "shopdata/dbcases.h"
 
 namespace {
 
 // A Russian locale writes "," as its decimal point; the reader must not follow it.
 TEST(Reader, NumberWordsIgnoreARussianLocale) {
-    const std::string dir = scratchdir("shopprice-locale");
-    std::string name = rulocale(dir, "UTF-8");
-    setenv("LOCPATH", dir.c_str(), 1);
+    scratch locales;
+    std::string name = rulocale(locales.dir(), "UTF-8");
+    setenv("LOCPATH", locales.dir().c_str(), 1);
     if (name.empty() || !std::setlocale(LC_ALL, name.c_str())) {
         unsetenv("LOCPATH");
-        removetree(dir);
         GTEST_SKIP() << "no Russian locale could be made";
     }
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
@@ -30,7 +29,6 @@ TEST(Reader, NumberWordsIgnoreARussianLocale) {
     EXPECT_EQ(r.fault.line, 1);
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    removetree(dir);
 }
 
 } // namespace

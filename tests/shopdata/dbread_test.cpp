@@ -83,7 +83,7 @@ TEST(Reader, TwoShopsInTverFillEveryField) {
         {0, str("хлеб"_w)}, {0, str("молоко"_w)}, {1, str("хлеб"_w)}};
     const double prices[] = {25.5, 40, 31};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(offers.at[i].shopno, want[i].first) << i;
+        EXPECT_EQ(offers.at[i].number, want[i].first) << i;
         EXPECT_EQ(fieldtext(offers.at[i].name), want[i].second) << i;
         EXPECT_EQ(offers.at[i].price, prices[i]) << i;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/scratch.h"
 #include "e2e/launch.h"
 #include "wine/winerun.h"
 
@@ -97,15 +98,14 @@ TEST(Download, TheZipHoldsTheProgramAWindowsReadmeAndTheLicence) {
             FAIL() << zip << " is not built (cmake --build build-win --target winzip)";
         GTEST_SKIP() << zip << " is not built (cmake --build build-win --target winzip)";
     }
-    std::string dir = scratchdir("shopprice-winzip");
+    scratch unpacked;
     int st = -1;
-    std::string out = runout(CMAKE_COMMAND, {"-E", "tar", "xf", zip}, st, dir);
+    std::string out = runout(CMAKE_COMMAND, {"-E", "tar", "xf", zip}, st, unpacked.dir());
     ASSERT_EQ(st, 0) << out;
-    EXPECT_EQ(filesin(dir + "/" + name),
+    EXPECT_EQ(filesin(unpacked.path(name)),
               (std::vector<std::string>{"LICENSE", "README.txt", "shopprice.exe"}));
-    EXPECT_EQ(readall(dir + "/" + name + "/shopprice.exe"), readall(winbuilt("shopprice.exe")));
-    std::string readme = readall(dir + "/" + name + "/README.txt");
-    removetree(dir);
+    EXPECT_EQ(unpacked.readfile(name + "/shopprice.exe"), readall(winbuilt("shopprice.exe")));
+    std::string readme = unpacked.readfile(name + "/README.txt");
     ASSERT_FALSE(readme.empty());
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < readme.size(); ++i)

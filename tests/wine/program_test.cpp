@@ -2,10 +2,8 @@
 // the main menu and its keys, the code pages the console gives, the analysis and a filling
 // with the CRLF files they write, files going between the Windows and the Linux program, Esc,
 // Ctrl+C, the options and a piped input. Screens are compared as their text (see winerun.h).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +13,7 @@
 
 #include "common/shops.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 #include "wine/winerun.h"
 
 namespace {
@@ -25,115 +24,10 @@ std::string exe() {
     return e;
 }
 
-// A yes/no question's screen, as its text: Yes or No marked.
-std::string yesnotext(std::string_view question, bool yes) {
-    return std::string(question) + (yes ? "<<Yes>>no" : "Yes<<no>>");
-}
-
-bool choose(winerun& t, int n) {
-    if (!t.showsexactly(mainmenu(0))) {
-        ADD_FAILURE() << "no main menu:\n" << t.screen();
-        return false;
-    }
-    for (int i = 1; i < n; ++i)
-        t.send(k_down);
-    t.send(k_enter);
-    return true;
-}
-
-bool answer(winerun& t, std::string_view question, bool yes) {
-    if (!t.showsexactly(yesnotext(question, true))) {
-        ADD_FAILURE() << "not asked: " << question << "\nscreen:\n" << t.screen();
-        return false;
-    }
-    if (!yes) {
-        t.send(k_right);
-        if (!t.showsexactly(yesnotext(question, false)))
-            return false;
-    }
-    t.send(k_enter);
-    return true;
-}
-
-bool see(winerun& t, std::string_view text) {
-    if (t.see(text))
-        return true;
-    ADD_FAILURE() << "not shown: " << text << "\nscreen:\n" << t.screen();
-    return false;
-}
-
-// At `prompt`, types `keys` (UTF-8, in the terminal's encoding) and Enter.
-bool typeline(winerun& t, std::string_view prompt, std::string_view keys) {
-    if (!see(t, prompt))
-        return false;
-    t.send(typed(keys, t.charmap()) + "\r");
-    return true;
-}
-
-bool shop(winerun& t, std::string_view city, std::string_view street, std::string_view house) {
-    return answer(t, q_shop, true) && typeline(t, "город ", city) &&
-           typeline(t, "улица ", street) && typeline(t, "номер дома ", house);
-}
-
-bool product(winerun& t, std::string_view name, std::string_view price, std::string_view date) {
-    if (!answer(t, q_product, true) || !typeline(t, "наименование ", name) ||
-        !typeline(t, "цена ", price))
-        return false;
-    std::size_t dot = date.find('.'), dot2 = date.rfind('.');
-    return typeline(t, "день ", date.substr(0, dot)) &&
-           typeline(t, "месяц ", date.substr(dot + 1, dot2 - dot - 1)) &&
-           typeline(t, "год ", date.substr(dot2 + 1));
-}
-
-// No to the next product and shop, the closing key and the pause after the item.
-bool finish(winerun& t) {
-    if (!answer(t, q_product, false) || !answer(t, q_shop, false) || !see(t, closing))
-        return false;
-    t.send("x");
-    if (!see(t, pausetext))
-        return false;
-    t.send(" ");
-    return true;
-}
-
-// Item 1 up to the product menu: the loader's count of `shops` and its pause.
-bool loaded(winerun& t, int shops) {
-    if (!choose(t, 1) || !see(t, "имеет " + std::to_string(shops) + " эллемент(ов)") ||
-        !see(t, pausetext))
-        return false;
-    t.send(" ");
-    return true;
-}
-
-// The Linux program, run in `dir` with `keys` for its standard input; its exit status.
-int linuxrun(const std::string& dir, std::string_view keys) {
-    int in[2];
-    if (pipe(in) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        dup2(in[0], 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        close(in[1]);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execl(SHOPPRICE_BIN, SHOPPRICE_BIN, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    std::size_t at = 0;
-    while (at < keys.size()) {
-        ssize_t w = write(in[1], keys.data() + at, keys.size() - at);
-        if (w <= 0)
-            break;
-        at += static_cast<std::size_t>(w);
-    }
-    close(in[1]);
-    int st = 0;
-    return waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+// The Linux program, run in the folder of `t` with `keys` for its standard input; its exit
+// status.
+int linuxrun(const winerun& t, std::string_view keys) {
+    return runscript(t.files(), keys).status;
 }
 
 const std::vector<std::string> alllocales = {"ru_RU.UTF-8", "ru_RU.IBM866", "ru_RU.CP1251",
@@ -166,11 +60,11 @@ TEST(Program, MainMenuAndItsKeysInEveryTerminalEncoding) {
         wineopts o;
         o.locale = locale;
         winerun t(exe(), o);
-        ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
         for (const step& s : steps) {
             SCOPED_TRACE(s.key);
-            t.send(typed(s.bytes, t.charmap()));
-            ASSERT_TRUE(t.showsexactly(mainmenu(s.mark))) << t.screen();
+            t.send(console(t, s.bytes));
+            ASSERT_TRUE(showsexactly(t, mainmenu(s.mark)));
         }
         t.send(k_enter);
         ASSERT_TRUE(see(t, pausetext));
@@ -187,13 +81,13 @@ TEST(Program, KeysTheMenuIgnoresMoveNothing) {
         {"Ctrl+Up", "\x1b[1;5A"}, {"Tab", "\t"},      {"Backspace", "\x7f"}, {"Ctrl+D", "\x04"},
     };
     winerun t(exe());
-    ASSERT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
     int mark = 0;
     for (const auto& [name, bytes] : keys) {
         SCOPED_TRACE(name);
         t.send(bytes + std::string(k_down));
         mark = (mark + 1) % 4;
-        ASSERT_TRUE(t.showsexactly(mainmenu(mark))) << t.screen();
+        ASSERT_TRUE(showsexactly(t, mainmenu(mark)));
     }
 }
 
@@ -217,8 +111,8 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
             ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(r.codepage)));
         }
         t.writefile("db.dat", "");
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+        ASSERT_TRUE(startfill(t));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t) && pastpause(t));
         EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
     }
 }
@@ -227,17 +121,17 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
 TEST(Program, AnalysisOfThreeShopsWritesOutDatWithCrlf) {
     winerun t(exe());
     t.writefile("db.dat", storage(threeshops));
-    ASSERT_TRUE(loaded(t, 3));
-    ASSERT_TRUE(t.showsexactly("выберите товар<<хлеб>>молокохлебхлеб")) << t.screen();
+    ASSERT_TRUE(toproducts(t, 3));
+    ASSERT_TRUE(showsexactly(t, "выберите товар<<хлеб>>молокохлебхлеб"));
     t.send(k_up);
-    ASSERT_TRUE(t.showsexactly("выберите товархлебмолокохлеб<<хлеб>>")) << t.screen();
+    ASSERT_TRUE(showsexactly(t, "выберите товархлебмолокохлеб<<хлеб>>"));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, true));
     ASSERT_TRUE(see(t, std::string(threeshopsbread) + std::string(pausetext)));
     EXPECT_EQ(t.readfile("out.dat"), crlf(storage(threeshopsbread)));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // A filling typed at the console, a slip mended with Backspace: db.dat with CRLF line ends,
@@ -246,22 +140,22 @@ TEST(Program, FillingWritesDbDatWithCrlfThatBothProgramsLoad) {
     winerun t(exe());
     ASSERT_TRUE(choose(t, 2) && answer(t, q_create, true) && answer(t, q_fill, true));
     ASSERT_TRUE(shop(t, "Тверб\x7fь", "Садовая", "12а"));
-    ASSERT_TRUE(product(t, "хлеб", "25.5", "12.05.2005"));
-    ASSERT_TRUE(product(t, "молоко", "40", "13.05.2005"));
+    ASSERT_TRUE(product(t, "хлеб", "25.5", "12", "05", "2005"));
+    ASSERT_TRUE(product(t, "молоко", "40", "13", "05", "2005"));
     ASSERT_TRUE(answer(t, q_product, false));
     ASSERT_TRUE(shop(t, "Тверь", "Лесная", "3"));
-    ASSERT_TRUE(product(t, "хлеб", "31", "14.05.2005"));
-    ASSERT_TRUE(finish(t));
+    ASSERT_TRUE(product(t, "хлеб", "31", "14", "05", "2005"));
+    ASSERT_TRUE(finish(t) && pastpause(t));
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(twoshops)));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
-    ASSERT_TRUE(loaded(t, 2));
+    ASSERT_TRUE(toproducts(t, 2));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("out.dat"), crlf(storage(twoshopsbread)));
 
     // The Linux program on the same folder: the analysis of the first product, хлеб.
     std::remove(t.path("out.dat").c_str());
-    EXPECT_EQ(linuxrun(t.path(""), s_analyse), 0);
+    EXPECT_EQ(linuxrun(t, s_analyse), 0);
     EXPECT_EQ(t.readfile("out.dat"), storage(twoshopsbread));
 }
 
@@ -269,10 +163,10 @@ TEST(Program, FillingWritesDbDatWithCrlfThatBothProgramsLoad) {
 TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
     winerun t(exe());
     t.writefile("db.dat", "");
-    ASSERT_EQ(linuxrun(t.path(""), s_mirashop + "\rхлеб\n36\n15\n05\n2005\n" + s_endfill), 0);
+    ASSERT_EQ(linuxrun(t, s_mirashop + "\rхлеб\n36\n15\n05\n2005\n" + s_endfill), 0);
     const std::string_view filled = "\n0\nТверь\nМира\n7\nхлеб\n36\n15.05.2005\n***";
     ASSERT_EQ(t.readfile("db.dat"), storage(filled));
-    ASSERT_TRUE(loaded(t, 1));
+    ASSERT_TRUE(toproducts(t, 1));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("out.dat"),
@@ -285,16 +179,16 @@ TEST(Program, ADbDatTheLinuxProgramFilledLoads) {
 TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    ASSERT_TRUE(startfill(t));
+    ASSERT_TRUE(showsexactly(t, yesno(q_shop, true)));
     {
         wineopts there;
-        there.dir = t.path("");
+        there.in = &t.files();
         winerun second(exe(), there);
-        ASSERT_TRUE(choose(second, 2) && answer(second, q_fill, true));
+        ASSERT_TRUE(startfill(second));
         EXPECT_TRUE(see(second, "файл db.dat сейчас заполняет другая копия программы"));
     }
-    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
+    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t) && pastpause(t));
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
     EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
@@ -305,14 +199,14 @@ TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
 TEST(Program, EscLeavesAFillingWithTheFilesAsTheyWere) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+    ASSERT_TRUE(startfill(t) && answer(t, q_shop, true));
     ASSERT_TRUE(see(t, "город "));
-    t.send(typed("Тве", t.charmap()) + std::string(k_esc));
+    t.send(console(t, "Тве") + std::string(k_esc));
     ASSERT_TRUE(see(t, std::string(cancelled) + std::string(pausetext)));
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // The window's height comes from the console: the assignment screen stops when a small window
@@ -326,7 +220,7 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
     t.send(k_esc);
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send(" ");
-    EXPECT_TRUE(t.showsexactly(mainmenu(0))) << t.screen();
+    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
 // Ctrl+C reaches the console's handler in a thread of its own while the program waits for a
@@ -334,8 +228,8 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
 TEST(Program, CtrlCLeavesNoTemporaryFile) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
-    ASSERT_TRUE(t.showsexactly(yesnotext(q_shop, true))) << t.screen();
+    ASSERT_TRUE(startfill(t));
+    ASSERT_TRUE(showsexactly(t, yesno(q_shop, true)));
     ASSERT_EQ(t.listdir().size(), 3u); // db.dat, the filling's lock and temporary files
     t.send("\x03");
     EXPECT_EQ(t.waitexit(), 0xC000013A & 0xff); // STATUS_CONTROL_C_EXIT's low byte
@@ -427,7 +321,7 @@ TEST(Program, ATargetThatCannotBeReplacedIsAWriteFailure) {
         t.writefile("db.dat", storage(oneshop));
         t.writefile("out.dat", "old");
         c.make(t.path("out.dat"));
-        ASSERT_TRUE(loaded(t, 1));
+        ASSERT_TRUE(toproducts(t, 1));
         t.send(k_enter);
         ASSERT_TRUE(see(t, "не удалось записать файл out.dat, результаты поиска не сохранены"));
         EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
@@ -435,7 +329,7 @@ TEST(Program, ATargetThatCannotBeReplacedIsAWriteFailure) {
     winerun t(exe());
     t.writefile("db.dat", storage(oneshop));
     chmod(t.path("db.dat").c_str(), 0444);
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+    ASSERT_TRUE(startfill(t));
     EXPECT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "common/files.h"
@@ -166,11 +165,7 @@ std::string plaintext(std::string_view bytes, const std::string& charmap) {
         else
             i = next;
     }
-    return charmap == "UTF-8" ? kept : toutf8(kept, charmap.c_str());
-}
-
-std::string typed(std::string_view utf8, const std::string& charmap) {
-    return charmap == "UTF-8" ? std::string(utf8) : fromutf8(utf8, charmap.c_str());
+    return decoded(kept, charmap);
 }
 
 winerun::winerun(const std::string& exe, const wineopts& o) {
@@ -181,8 +176,9 @@ winerun::winerun(const std::string& exe, const wineopts& o) {
         charmap_ = "UTF-8";
     if (o.locale.starts_with("ru_RU."))
         rulocale(LOCALE_DIR, charmap_);
-    owndir_ = o.dir.empty();
-    dir_ = owndir_ ? scratchdir("shopprice-wine-e2e") : o.dir;
+    if (!o.in)
+        owndir_ = std::make_unique<scratch>();
+    files_ = o.in ? o.in : owndir_.get();
     pipein_ = o.pipein;
     run_ = std::make_unique<child>(launch(exe, o));
 }
@@ -205,7 +201,7 @@ launchopts winerun::launch(const std::string& exe, const wineopts& o) const {
     l.env.insert(l.env.end(), {"TERM=xterm", "LANG=" + o.locale, "LC_ALL=" + o.locale});
     if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
         l.env.push_back(std::string("LOCPATH=") + LOCALE_DIR);
-    l.dir = dir_;
+    l.dir = files_->dir();
     l.rows = o.rows;
     l.cols = o.cols;
     l.in = o.pipein ? input::pipe : input::terminal;
@@ -214,8 +210,7 @@ launchopts winerun::launch(const std::string& exe, const wineopts& o) const {
 
 winerun::~winerun() {
     run_.reset(); // Wine ended before its folder goes
-    if (owndir_)
-        removetree(dir_);
+    owndir_.reset();
 }
 
 // Wine's console takes the terminal into its raw mode only once it reads, which may be after
@@ -289,17 +284,4 @@ int winerun::waitexit(int ms) {
 
 void winerun::signal(int sig) {
     run_->signal(sig);
-}
-
-std::string winerun::readfile(const std::string& name) const {
-    return readall(path(name));
-}
-
-void winerun::writefile(const std::string& name, std::string_view bytes) const {
-    std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> winerun::listdir() const {
-    return filesin(dir_);
 }

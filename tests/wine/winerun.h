@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/scratch.h"
 #include "e2e/launch.h"
 
 struct wineopts {
@@ -20,7 +21,7 @@ struct wineopts {
     std::vector<std::string> args; // the program's arguments
     bool pipein = false;           // standard input a pipe instead of the terminal
     int codepage = 0; // the console's code page set first (by cmd's chcp), 0: the locale's
-    std::string dir;  // the folder to run in, kept afterwards; "": a fresh one, removed after
+    const scratch* in = nullptr; // run in this folder (another run's) instead of a fresh one
 };
 
 // Where wine is (SHOPPRICE_WINE in the environment, else what CMake found); "" when nowhere.
@@ -51,17 +52,20 @@ class winerun {
     void send(std::string_view bytes);
     void closein(); // pipein only
 
+    // How long a user's step waits for what it expects, in milliseconds: Wine is slow.
+    static constexpr int patience = 10000;
     // Waits until the UTF-8 text `utf8` (compared as plaintext()) appears after the mark; the
     // mark then moves behind it. False after `ms` milliseconds without it.
-    bool see(std::string_view utf8, int ms = 10000);
+    bool see(std::string_view utf8, int ms = patience);
     // Waits until the text since the last clear (see screen()) is `utf8`, compared as
     // plaintext(); the mark then moves to the end. False after `ms` milliseconds.
-    bool showsexactly(std::string_view utf8, int ms = 10000);
+    bool showsexactly(std::string_view utf8, int ms = patience);
     // The plain text written since the last screen clear (ESC [ 2 J, which Wine passes on when
     // the program clears through VT sequences), or since the start.
     std::string screen() const;
     // All the plain text so far, and the raw bytes (for a failure message only).
     std::string text() const { return plaintext(output(), charmap_); }
+    std::string shown() const { return screen(); } // for a failure message
     const std::string& output() const { return run_->output(); }
 
     // The program's exit status (its Windows exit code's low byte, as Wine passes it on), or
@@ -69,10 +73,14 @@ class winerun {
     int waitexit(int ms = 10000);
     void signal(int sig);
 
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string readfile(const std::string& name) const; // "" when missing
-    void writefile(const std::string& name, std::string_view bytes) const;
-    std::vector<std::string> listdir() const; // sorted
+    // The run's folder and its files (see scratch).
+    const scratch& files() const { return *files_; }
+    std::string path(const std::string& name) const { return files_->path(name); }
+    std::string readfile(const std::string& name) const { return files_->readfile(name); }
+    void writefile(const std::string& name, std::string_view bytes) const {
+        files_->writefile(name, bytes);
+    }
+    std::vector<std::string> listdir() const { return files_->listdir(); }
     // The terminal's encoding, as an iconv name ("UTF-8", "IBM866", ...).
     const std::string& charmap() const { return charmap_; }
 
@@ -80,13 +88,10 @@ class winerun {
     bool pump(int ms); // takes what the terminal has within ms; false on timeout or the run's end
     bool keymode(int ms); // waits for Wine's console to take keys from the terminal
     launchopts launch(const std::string& exe, const wineopts& o) const;
-    std::string dir_;
-    bool owndir_ = true; // dir_ is removed with the run
+    std::unique_ptr<scratch> owndir_; // a fresh folder, removed after the run
+    const scratch* files_ = nullptr;  // the folder it runs in
     std::string charmap_;
     bool pipein_ = false;
     std::unique_ptr<child> run_; // ended before dir_ is removed
     std::size_t mark_ = 0;       // in plaintext() of the output
 };
-
-// A UTF-8 text in the bytes of a terminal of encoding `charmap`, for typing it.
-std::string typed(std::string_view utf8, const std::string& charmap);

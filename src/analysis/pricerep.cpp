@@ -135,6 +135,7 @@ reported pricerep(shopstack& sshop, const offerlist& offers) {
     // The whole name, not its menu label, which may have a ";" replaced or a help text cut.
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
+    emptystack(sshop); // popped, it still holds its table of pointers, a word a shop
     if (savewhole("out.dat", text))
         return reported::written;
     rawout("\n\n");

@@ -52,14 +52,18 @@ std::string showtext(std::string_view bytes, int cols) {
 void showrep(bool fresh) {
     if (sshowq("вывести содержимое файла с результатами поиска?"_w, true) != 1)
         return; // No, or Esc
-    if (!find("out.dat") && !present("out.dat")) {
+    if (!find("out.dat") && !foreignlink("out.dat") && !present("out.dat")) {
         cyrout("файл не существует"_w);
         return;
     }
     // There but unreadable (no permission, no regular file, a read error) is not "missing".
     std::string bytes;
     if (!readwhole("out.dat", bytes)) {
-        cyrout("не удалось прочитать файл out.dat"_w);
+        if (foreignlink("out.dat"))
+            cyrout("не удалось прочитать файл out.dat: это ссылка другого пользователя в общем "
+                   "каталоге"_w);
+        else
+            cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
     // The yes/no prompt above ends with its line, so the text starts in the first column; the

@@ -9,6 +9,12 @@ int find(const char* name);
 // but unreadable" rather than "missing". A dangling link stands for no file.
 bool present(const char* name);
 
+// True when `name` is, or leads through, a link that is not followed, neither for reading nor
+// for writing: one in a world-writable sticky directory (such as /tmp) that belongs neither to
+// the user running the program nor to the directory's owner, as the kernel's protected_symlinks
+// rule has it. Another user may have planted it there.
+bool foreignlink(const char* name);
+
 // Creates `name` empty, as an ordinary fopen would (0666 less the umask); never touches a file
 // that is already there. A dangling link is written through where it may be followed (as
 // savebegin follows one): the file it names is created. False when it could not be created.

@@ -16,6 +16,12 @@ bool present(const char* name) {
     return stat(name, &st) == 0 || errno != ENOENT;
 }
 
+bool foreignlink(const char* name) {
+    std::string at = name;
+    bool refused = false;
+    return !linkend(at, &refused) && refused;
+}
+
 bool makeempty(const char* name) {
     // A dangling link is created through, but only where it may be followed; O_EXCL then
     // refuses whatever appeared at the end of the chain since the walk, a link among them.

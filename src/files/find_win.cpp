@@ -17,6 +17,10 @@ bool present(const char* name) {
     return standing(widename(name), false, info) != 0;
 }
 
+bool foreignlink(const char*) {
+    return false; // no shared sticky folder here: see above
+}
+
 bool makeempty(const char* name) {
     // CREATE_NEW never touches what is there, a link among it.
     HANDLE h = CreateFileW(widename(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,

@@ -44,13 +44,18 @@ std::string dirof(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool linkend(std::string& path) {
+bool linkend(std::string& path, bool* refused) {
     for (int hops = 0; hops < maxhops; ++hops) {
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true; // the end of the chain; what stands there is judged by the caller
+        if (!mayfollow(path, st)) {
+            if (refused)
+                *refused = true;
+            return false;
+        }
         std::string to;
-        if (!mayfollow(path, st) || !linkto(path, st, to))
+        if (!linkto(path, st, to))
             return false;
         path = to;
     }

@@ -11,5 +11,6 @@ std::string dirof(const std::string& path);
 // and puts that name in `path` (unchanged when no link stands there). A link is followed only
 // where the kernel's protected_symlinks rule would follow it: outside a world-writable sticky
 // directory, or when it belongs to the user running the program or to its directory's owner.
-// False when a link of the chain may not be followed, cannot be read, or the chain loops.
-bool linkend(std::string& path);
+// False when a link of the chain may not be followed (`refused` then set, where given), cannot
+// be read, or the chain loops.
+bool linkend(std::string& path, bool* refused = nullptr);

@@ -1,9 +1,11 @@
-// The POSIX side of the filling's lock: flock on the file itself, which dies with its process.
+// The POSIX side of the filling's lock: an open file description's write lock (F_OFD_SETLK) on
+// the file itself, which dies with its process. A write lock is taken only on a descriptor open
+// for writing, so only a user who could write the file can hold it; a reader's flock, or a
+// descriptor of the same file closed elsewhere in the program, leaves it alone.
 
 #include "files/lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,13 +32,16 @@ filelock::~filelock() {
 lockstate lockfile(filelock& l, const char* name) {
     for (int i = 0; i < tries; ++i) {
         // O_NONBLOCK: a FIFO put in the file's place must not hang the open.
-        int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return lockstate::unsupported;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
+        if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
             int err = errno;
             close(fd);
-            return err == EWOULDBLOCK ? lockstate::busy : lockstate::unsupported;
+            return err == EAGAIN || err == EACCES ? lockstate::busy : lockstate::unsupported;
         }
         // A copy that finished its filling meanwhile renamed a new file over the one locked
         // here, and let its lock go: the lock must be on the file that stands there now.
@@ -51,7 +56,7 @@ lockstate lockfile(filelock& l, const char* name) {
 
 void unlockfile(filelock& l) {
     if (l.handle >= 0) {
-        close(static_cast<int>(l.handle)); // closing the only descriptor ends its flock
+        close(static_cast<int>(l.handle)); // closing the only descriptor ends its lock
         l.handle = -1;
     }
 }

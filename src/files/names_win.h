@@ -7,6 +7,11 @@
 
 #include <string>
 
+// The attributes a new file takes over from the one it replaces or copies; the rest (read-only
+// among them) are the system's or refused.
+constexpr DWORD passedattrs =
+    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // `name` as a wide name; "" when it is no valid UTF-8.
 std::wstring widename(const std::string& name);
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "files/perms.h"
+
 // A regular file open for reading piece by piece; closed when it goes.
 struct readsrc {
     int handle = -1; // the platform's: a descriptor, or a Windows handle's value; -1 none
@@ -15,9 +17,16 @@ struct readsrc {
     ~readsrc();
 };
 
-// Opens the regular file `name` for reading into `f`, which holds none yet. False when it
-// cannot be opened or is no regular file (a FIFO put there never hangs the open).
+// Opens the regular file `name` for reading into `f`, which holds none yet. A link is followed
+// by the rule writes follow (foreignlink, find.h). False when it cannot be opened, is no regular
+// file (a FIFO put there never hangs the open) or stands behind a link that is not followed.
 bool readopen(const char* name, readsrc& f);
+
+// Closes `f`, if it is open; as its end does.
+void readclose(readsrc& f);
+
+// The permission bits (never setuid, setgid or sticky) and owner of the open file `f`.
+bool readperms(readsrc& f, fileperms& perms);
 
 // Reads up to `room` bytes into `at`: how many came, 0 at the end of the file, -1 when the
 // read failed (EIO and the like).

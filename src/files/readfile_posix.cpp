@@ -7,17 +7,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "files/links_posix.h"
 
 readsrc::~readsrc() {
-    if (handle >= 0)
-        close(handle);
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle >= 0)
+        close(f.handle);
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {
-    // O_NONBLOCK: a FIFO put in the file's place since the probe must not hang the open. Only a
-    // regular file counts: a directory cannot be read, and a FIFO or a device would hang or
-    // never end the read that follows.
-    f.handle = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The chain of links is walked by the rule, and its end opened without following a link
+    // put there since. O_NONBLOCK: a FIFO put in the file's place since the probe must not hang
+    // the open. Only a regular file counts: a directory cannot be read, and a FIFO or a device
+    // would hang or never end the read that follows.
+    std::string at = name;
+    if (!linkend(at))
+        return false;
+    f.handle = open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (f.handle < 0)
         return false;
     struct stat st;
@@ -30,4 +42,12 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
         if (n >= 0 || errno != EINTR)
             return n;
     }
+}
+
+bool readperms(readsrc& f, fileperms& perms) {
+    struct stat st;
+    if (fstat(f.handle, &st) != 0)
+        return false;
+    perms = fileperms{true, st.st_mode & 0777, st.st_uid, st.st_gid};
+    return true;
 }

@@ -7,8 +7,13 @@
 #include "files/names_win.h"
 
 readsrc::~readsrc() {
-    if (handle != -1)
-        CloseHandle(LongToHandle(handle));
+    readclose(*this);
+}
+
+void readclose(readsrc& f) {
+    if (f.handle != -1)
+        CloseHandle(LongToHandle(f.handle));
+    f.handle = -1;
 }
 
 bool readopen(const char* name, readsrc& f) {
@@ -29,4 +34,12 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
                   nullptr))
         return -1;
     return got;
+}
+
+bool readperms(readsrc& f, fileperms& perms) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(LongToHandle(f.handle), &info))
+        return false;
+    perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
+    return true;
 }

@@ -13,25 +13,30 @@ extern const bool crlftext;
 // Whether `target` may be replaced, and where: a link is written through, as an ordinary open
 // for writing would, but only where the kernel's protected_symlinks rule would follow it, and
 // `target` becomes the name it leads to; with `ownname` (the program's own file) a link there
-// is replaced as a name, never written through.
-bool replaceable(std::string& target, bool ownname);
+// is replaced as a name, never written through. The permission bits (never setuid, setgid or
+// sticky) and owner of the file found there are put in `found`, as the open file tells them,
+// so that a link planted later changes nothing of them.
+bool replaceable(std::string& target, bool ownname, fileperms& found);
+
+// Whether the program's own file `name` could be replaced or made as a name now: what stands
+// there may be replaced, or nothing does and the directory takes a new file.
+bool makeable(const std::string& name);
 
 // Creates a temporary file of a fresh name beside `target`, puts its name in `temp` and
 // returns its handle; -1 when it cannot be made.
 int tempbeside(const std::string& target, std::string& temp);
 
 // Syncs the temporary file `temp`, open as `handle`, gives it the permission bits and owner of
-// `from` when known, else those `target` has (or a new file's: 0666 less the umask), and closes
-// it, also on failure. False when a step failed.
-bool tempclose(int handle, const std::string& temp, const std::string& target, bool ownname,
-               const fileperms& from);
+// `perms` when known, else a new file's (0666 less the umask), and closes it, also on failure.
+// False when a step failed.
+bool tempclose(int handle, const std::string& temp, const fileperms& perms);
 
 // Renames `temp` over `target` and makes that durable. False when the rename failed.
 bool tempinplace(const std::string& temp, const std::string& target);
 
+// Gives the closed temporary file `temp` the name `name` when nothing stands there (a link
+// there is something), and makes that durable. False when it keeps its own name.
+bool tempkeepas(const std::string& temp, const std::string& name);
+
 // Closes `handle` without syncing it: the file is to be dropped.
 void tempabandon(int handle);
-
-// What stands under `target` now: 1 a file, whose permission bits and owner are put in
-// `perms`; 0 nothing; -1 something out of reach.
-int replstat(const std::string& target, fileperms& perms);

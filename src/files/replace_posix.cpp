@@ -22,21 +22,7 @@ bool modeof(int fd, mode_t mode, uid_t uid, gid_t gid) {
         int ignored = fchown(fd, uid, gid); // not allowed for most users
         (void)ignored;
     }
-    return fchmod(fd, mode & 07777) == 0;
-}
-
-// Gives the new file what the old one had, or `from` when known. A new file gets what fopen
-// would give it, 0666 less the umask.
-bool setperms(int fd, const std::string& target, bool ownname, const fileperms& from) {
-    struct stat st;
-    if (from.known)
-        return modeof(fd, from.mode, from.uid, from.gid);
-    // A link in the place of the program's own file has no bits of its own to pass on.
-    if ((ownname ? lstat : stat)(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return modeof(fd, st.st_mode, st.st_uid, st.st_gid);
-    mode_t mask = umask(0);
-    umask(mask);
-    return fchmod(fd, 0666 & ~mask) == 0;
+    return fchmod(fd, mode & 0777) == 0;
 }
 
 // Makes the rename itself durable.
@@ -61,18 +47,38 @@ bool mayrenameover(const std::string& target, const struct stat& st) {
 } // namespace
 
 // A dangling link leads to the file it names, which is then created.
-bool replaceable(std::string& target, bool ownname) {
+bool replaceable(std::string& target, bool ownname, fileperms& found) {
     if (!ownname && !linkend(target))
         return false;
     struct stat st;
     if (lstat(target.c_str(), &st) != 0)
         return errno == ENOENT; // else there, but out of reach (a directory we may not search)
     if (S_ISLNK(st.st_mode))
-        return ownname && mayrenameover(target, st);
+        return ownname && mayrenameover(target, st); // a link has no bits of its own to pass on
+    // What is told is what the descriptor holds: a link put in the file's place since is
+    // refused (O_NOFOLLOW), and lends the new file nothing. O_PATH needs no access to the file.
+    int fd = open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &st) == 0;
+    close(fd);
     // A rename would get past a read-only file; a directory, a device, a FIFO or a socket is
     // no file to replace, and renaming over it would take its place.
-    return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-           mayrenameover(target, st);
+    if (!ok || !S_ISREG(st.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ||
+        !mayrenameover(target, st))
+        return false;
+    found = fileperms{true, st.st_mode & 0777, st.st_uid, st.st_gid};
+    return true;
+}
+
+bool makeable(const std::string& name) {
+    std::string at = name;
+    fileperms ignored;
+    if (!replaceable(at, true, ignored))
+        return false;
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 ||
+           faccessat(AT_FDCWD, dirof(name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 int tempbeside(const std::string& target, std::string& temp) {
@@ -83,9 +89,16 @@ int tempbeside(const std::string& target, std::string& temp) {
     return fd;
 }
 
-bool tempclose(int handle, const std::string&, const std::string& target, bool ownname,
-               const fileperms& from) {
-    bool ok = fsync(handle) == 0 && setperms(handle, target, ownname, from);
+// A new file gets what fopen would give it, 0666 less the umask.
+bool tempclose(int handle, const std::string&, const fileperms& perms) {
+    bool ok = fsync(handle) == 0;
+    if (ok && perms.known) {
+        ok = modeof(handle, perms.mode, perms.uid, perms.gid);
+    } else if (ok) {
+        mode_t mask = umask(0);
+        umask(mask);
+        ok = fchmod(handle, 0666 & ~mask) == 0;
+    }
     return close(handle) == 0 && ok;
 }
 
@@ -96,14 +109,16 @@ bool tempinplace(const std::string& temp, const std::string& target) {
     return true;
 }
 
-void tempabandon(int handle) {
-    close(handle);
+bool tempkeepas(const std::string& temp, const std::string& name) {
+    // A second name, then the first one gone: link() never replaces what stands there, and
+    // never follows a link found there.
+    if (link(temp.c_str(), name.c_str()) != 0)
+        return false;
+    unlink(temp.c_str());
+    syncdir(dirof(name));
+    return true;
 }
 
-int replstat(const std::string& target, fileperms& perms) {
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0)
-        return errno == ENOENT ? 0 : -1;
-    perms = fileperms{true, st.st_mode & 07777, st.st_uid, st.st_gid};
-    return 1;
+void tempabandon(int handle) {
+    close(handle);
 }

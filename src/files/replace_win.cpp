@@ -21,11 +21,6 @@ const bool crlftext = true;
 
 namespace {
 
-// The attributes a new file takes over; the rest (read-only among them) are the system's or
-// refused.
-constexpr DWORD passedattrs =
-    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 // The final name a link at `name` leads to, where a write through it lands; false when it leads
 // nowhere that can be opened.
 bool finalname(std::string& name) {
@@ -68,7 +63,7 @@ std::string freshname(const std::string& target) {
 
 // Nothing, or a file on a disk that is not read-only. A directory, a device or a pipe is no
 // file to replace.
-bool replaceable(std::string& target, bool ownname) {
+bool replaceable(std::string& target, bool ownname, fileperms& found) {
     BY_HANDLE_FILE_INFORMATION info;
     int there = standing(widename(target), ownname, info);
     if (there == 1 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !ownname) {
@@ -78,7 +73,17 @@ bool replaceable(std::string& target, bool ownname) {
     }
     if (there != 1)
         return there == 0;
-    return !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        return false;
+    found = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
+    return true;
+}
+
+// A folder's access list is not judged here: the temporary file's creation tells.
+bool makeable(const std::string& name) {
+    std::string at = name;
+    fileperms ignored;
+    return replaceable(at, true, ignored);
 }
 
 int tempbeside(const std::string& target, std::string& temp) {
@@ -99,19 +104,14 @@ int tempbeside(const std::string& target, std::string& temp) {
     return -1;
 }
 
-// The attributes are set once the file is closed: those of `from` when known (a copy), else
-// those of the file it replaces.
-bool tempclose(int handle, const std::string& temp, const std::string& target, bool ownname,
-               const fileperms& from) {
+// The attributes are set once the file is closed.
+bool tempclose(int handle, const std::string& temp, const fileperms& perms) {
     HANDLE h = LongToHandle(handle);
     bool ok = FlushFileBuffers(h) != 0;
     ok = CloseHandle(h) != 0 && ok;
     if (!ok)
         return false;
-    DWORD attrs = from.known ? from.mode : 0;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!from.known && standing(widename(target), ownname, info) == 1)
-        attrs = info.dwFileAttributes & passedattrs;
+    DWORD attrs = perms.known ? perms.mode : 0;
     SetFileAttributesW(widename(temp).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
     return true;
 }
@@ -121,14 +121,11 @@ bool tempinplace(const std::string& temp, const std::string& target) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void tempabandon(int handle) {
-    CloseHandle(LongToHandle(handle));
+bool tempkeepas(const std::string& temp, const std::string& name) {
+    // Without MOVEFILE_REPLACE_EXISTING nothing standing there is replaced, a link among it.
+    return MoveFileExW(widename(temp).c_str(), widename(name).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-int replstat(const std::string& target, fileperms& perms) {
-    BY_HANDLE_FILE_INFORMATION info;
-    int there = standing(widename(target), false, info);
-    if (there == 1)
-        perms = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
-    return there;
+void tempabandon(int handle) {
+    CloseHandle(LongToHandle(handle));
 }

@@ -5,6 +5,7 @@
 #include "files/savefile.h"
 
 #include "files/ending.h"
+#include "files/find.h"
 #include "files/readfile.h"
 #include "files/replace.h"
 #include "files/tempfile.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::size_t batch = 64 * 1024;
+constexpr std::size_t piece = 64 * 1024; // what a backup copy reads at a time
 
 // `bytes` as the host's text files hold them: on Windows every line feed as carriage return and
 // line feed.
@@ -59,11 +61,13 @@ savefile::~savefile() {
 bool savebegin(savefile& f, const std::string& target, bool ownname) {
     savedrop(f); // nothing of an earlier replacement through `f` stays unfinished
     f.failed = false;
+    f.found = fileperms{};
     f.from = fileperms{};
+    f.spare = false;
     f.asis = false;
     f.target = target;
     f.ownname = ownname;
-    if (!replaceable(f.target, ownname))
+    if (!replaceable(f.target, ownname, f.found))
         return false;
     // An ending signal between creating the file and registering it would leave it behind.
     holdending hold;
@@ -104,11 +108,12 @@ bool savecommit(savefile& f) {
         savedrop(f);
         return false;
     }
-    bool ok = tempclose(f.handle, f.temp, f.target, f.ownname, f.from);
+    bool ok = tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
     f.handle = -1;
     if (!ok || !tempinplace(f.temp, f.target)) {
         f.failed = true;
-        savedrop(f);
+        if (!f.spare)
+            savedrop(f);
         return false;
     }
     forget(f);
@@ -137,30 +142,78 @@ bool savewhole(const std::string& target, std::string_view bytes) {
     return savecommit(f);
 }
 
-bool savebackup(savefile& f, const std::string& copy) {
+bool backupbegin(savebak& b, const savefile& f, const std::string& copy) {
+    savedrop(b.k);
+    b.copy.clear();
+    b.first.clear();
+    if (!readopen(f.target.c_str(), b.src))
+        return !present(f.target.c_str()); // gone: nothing to back up
+    b.first.resize(piece);
+    long long n = readpiece(b.src, b.first.data(), piece);
+    b.first.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (n < 0 || !readperms(b.src, b.was))
+        return false;
+    if (n == 0) {
+        readclose(b.src);
+        return true;
+    }
+    // The copy is the program's own file, never written through a link another user may have
+    // put in its place.
+    if (!makeable(copy))
+        return false;
+    b.copy = copy;
+    return true;
+}
+
+namespace {
+
+bool copyout(savebak& b, savefile& f) {
     // The new content is written out first: if that fails there is nothing to back up for,
     // and savecommit refuses.
-    if (f.handle == -1 || f.failed || !flush(f))
-        return true;
-    fileperms was;
-    int there = replstat(f.target, was);
-    if (there <= 0)
-        return there == 0; // gone meanwhile: nothing to back up
-    std::string old;
-    if (!readwhole(f.target.c_str(), old))
-        return false;
-    if (old.empty())
+    if (f.handle == -1 || f.failed || !flush(f) || b.copy.empty())
         return true;
     // The copy's temporary file has a place of its own in the registry beside the filling's.
-    // It is the program's own file, never written through a link another user may have put
-    // in its place.
-    savefile k;
-    if (!savebegin(k, copy, true))
+    if (!savebegin(b.k, b.copy, true))
         return false;
-    k.from = was;
-    k.asis = true; // the same bytes, line ends and all
-    bool ok = savewrite(k, old) && savecommit(k);
+    b.k.from = b.was;
+    b.k.asis = true; // the same bytes, line ends and all
+    bool ok = savewrite(b.k, b.first);
+    std::string buf(piece, '\0');
+    for (long long n; ok && (n = readpiece(b.src, buf.data(), buf.size())) != 0;)
+        ok = n > 0 && savewrite(b.k, std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    ok = ok && savecommit(b.k);
     if (!ok)
-        savedrop(k);
+        savedrop(b.k);
     return ok;
+}
+
+} // namespace
+
+// The old content is let go before the commit: Windows replaces no file a handle holds open.
+bool backupmake(savebak& b, savefile& f) {
+    bool ok = copyout(b, f);
+    readclose(b.src);
+    return ok;
+}
+
+bool savebackup(savefile& f, const std::string& copy) {
+    savebak b;
+    return backupbegin(b, f, copy) && backupmake(b, f);
+}
+
+bool savespare(savefile& f, const std::string& spare, std::string& keptas) {
+    if (f.handle != -1) {
+        // Not committed: the new content is written out and closed here.
+        if (f.failed || !flush(f)) {
+            savedrop(f);
+            return false;
+        }
+        tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
+        f.handle = -1;
+    }
+    if (f.temp.empty())
+        return false; // dropped: its content could not be written out
+    keptas = tempkeepas(f.temp, spare) ? spare : f.temp;
+    forget(f);
+    return true;
 }

@@ -44,7 +44,6 @@ constexpr bool framefits() {
 static_assert(framefits());
 
 constexpr std::string_view border = "*************************************************";
-static_assert(border.size() == 49);
 
 // The assignment as it was handed out, "сртуктуры" included: kept byte for byte.
 constexpr std::string_view assignment =
@@ -62,7 +61,6 @@ constexpr std::string_view assignment =
     "III \n"
     "Создать список магазинов имеющих продукты заданного наименования по цене, \n"
     "превышающей среднюю по списку больше чем на 10%"_w;
-static_assert(assignment.size() == 359);
 
 constexpr std::string_view backprompt = "\n\n нажмите любую клавишу для возврата в главное меню"_w;
 

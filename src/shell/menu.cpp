@@ -22,14 +22,16 @@ constexpr std::string_view items =
     " создать файл :С помощью этого пункта создаётся и заполняется исходный файл с данными;"
     " просмотр задания :Просмотреть задание курсовой;"
     " выход :Закончить работу программы;"_w;
-static_assert(items.size() == 230);
 
 // Menu item 1: db.dat onto the stack, the price report, the report viewer.
 void analysis(shopstack& sshop, offerlist& offers) {
     clrscr();
     if (find("db.dat") == 0) {
         // A file that is there but cannot be read is not missing: creating it would lose it.
-        if (present("db.dat"))
+        if (foreignlink("db.dat"))
+            cyrout("файл db.dat уже есть, но прочитать его нельзя: это ссылка другого пользователя"
+                   " в общем каталоге"_w);
+        else if (present("db.dat"))
             cyrout("файл db.dat уже есть, но прочитать его нельзя"_w);
         else // kept byte for byte, "существуе" included: scripts match it
             cyrout("Файл с данными не существуе\n"

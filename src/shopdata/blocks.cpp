@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "shopdata/pages.h"
@@ -47,6 +48,8 @@ struct block {
 };
 
 std::vector<block> blocks; // in the order they were mapped; the last one is filled
+bool apart = false;        // the next piece goes into a small block of its own
+std::size_t tables = 0;    // bytes of the tables of pointers now held
 
 std::size_t roundup(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
@@ -112,7 +115,9 @@ void* blockget(std::size_t bytes, std::size_t align) {
     // A stack takes its first record's room when it is made, before anything is loaded: the
     // first block of all is only that big, so that a run starts in little address space and
     // an emptied stack holds no large block.
-    if (!fits(bytes, align) && !newblock(bytes, blocks.empty() && align <= smallpage))
+    bool alone = std::exchange(apart, false);
+    if ((alone || !fits(bytes, align)) &&
+        !newblock(bytes, (alone || blocks.empty()) && align <= smallpage))
         throw std::bad_alloc();
     block& b = blocks.back();
     char* p = b.base + roundup(b.used, align);
@@ -153,4 +158,30 @@ void blockput(void* p, std::size_t bytes) {
         }
         return;
     }
+}
+
+blockapart::blockapart() {
+    apart = true;
+}
+
+blockapart::~blockapart() {
+    apart = false;
+}
+
+void* tableget(std::size_t bytes) {
+    void* p = ::operator new(bytes);
+    tables += bytes;
+    return p;
+}
+
+void tableput(void* p, std::size_t bytes) {
+    ::operator delete(p, bytes);
+    tables -= bytes;
+}
+
+std::size_t blockheld() {
+    std::size_t n = tables;
+    for (const block& b : blocks)
+        n += b.size;
+    return n;
 }

@@ -1,9 +1,10 @@
 // Reading db.dat. The file comes in pieces through a buffer of bounded size; a small cursor
 // walks it word by word and counts line feeds, so a refused file can name its line. Shops go
-// straight onto the stack.
+// straight onto the stack. The count of shops ahead only scans the bytes for end marks.
 #include "shopdata/dbread.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -66,20 +67,35 @@ struct dbword {
     bool cut = false; // longer than the buffer: passed over, `text` empty
 };
 
+// What a byte is to the scans: part of a word, whitespace between words, or a NUL, which ends
+// a word too (so that the scan for a word's end finds it without a look of its own).
+enum : unsigned char { wordbyte, spacebyte, zerobyte };
+constexpr std::array<unsigned char, 256> kinds = [] {
+    std::array<unsigned char, 256> k{};
+    for (int c = 0; c < 256; ++c)
+        k[static_cast<std::size_t>(c)] = c == 0                              ? zerobyte
+                                         : isspacebyte(static_cast<char>(c)) ? spacebyte
+                                                                             : wordbyte;
+    return k;
+}();
+
+unsigned char kindof(char c) {
+    return kinds[static_cast<unsigned char>(c)];
+}
+
 // A cursor over the file's bytes, read piece by piece into a buffer of its own, that hands out
 // whitespace-separated words and counts line feeds, so that a refused file can name its line.
+// A NUL always stands just after the bytes held, so that every scan stops there without
+// counting down its room.
 struct cursor {
     const dbsource& src;
-    std::vector<char> buf = std::vector<char>(dbpiece);
+    std::vector<char> buf = std::vector<char>(dbpiece + 1);
     std::size_t len = 0; // bytes in the buffer
     std::size_t at = 0;  // the next byte to look at
     bool end = false;    // the source has no more bytes, or failed
     bool failed = false; // a read failed
-    bool nuls = false;   // whether the buffer may hold a NUL at all
     int line = 1;        // line of the byte at `at`
     int wordline = 1;    // line of the last word handed out
-
-    std::string_view held() const { return {buf.data(), len}; }
 
     // Drops the bytes before `keep`, moves the rest to the front and reads more after them;
     // false when no more came.
@@ -87,28 +103,28 @@ struct cursor {
         std::memmove(buf.data(), buf.data() + keep, len - keep);
         len -= keep;
         at -= keep;
-        if (end || len == buf.size())
-            return false;
-        std::ptrdiff_t n = src(buf.data() + len, buf.size() - len);
-        if (n <= 0) {
+        bool got = false;
+        if (!end && len < dbpiece) {
+            std::ptrdiff_t n = src(buf.data() + len, dbpiece - len);
             failed = n < 0;
-            end = true;
-            return false;
+            end = n <= 0;
+            got = n > 0;
+            if (got)
+                len += std::min(static_cast<std::size_t>(n), dbpiece - len);
         }
-        len += std::min(static_cast<std::size_t>(n), buf.size() - len);
-        // One look over the piece spares a look at every word of a file with no NUL.
-        nuls = std::memchr(buf.data(), 0, len) != nullptr;
-        return true;
+        buf[len] = 0;
+        return got;
     }
 
     // Skips whitespace; false at the end of the file.
     bool skipws() {
         for (;;) {
-            std::size_t from = at;
-            at = skipspace(held(), at);
-            line +=
-                static_cast<int>(std::count(buf.begin() + static_cast<std::ptrdiff_t>(from),
-                                            buf.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            const char* p = buf.data() + at;
+            int feeds = 0;
+            for (; kindof(*p) == spacebyte; ++p)
+                feeds += *p == '\n';
+            line += feeds;
+            at = static_cast<std::size_t>(p - buf.data());
             if (at < len)
                 return true;
             if (!more(at))
@@ -124,25 +140,25 @@ struct cursor {
     bool next(dbword& w) {
         if (!skipws())
             return false;
-        w = dbword{};
         wordline = line;
         std::size_t from = at;
+        bool cut = false;
         for (;;) {
-            std::size_t scan = at;
-            at = wordend(held(), at);
-            if (nuls && std::memchr(buf.data() + scan, 0, at - scan)) {
-                w.nul = true;
-                break;
-            }
+            const char* p = buf.data() + at;
+            while (kindof(*p) == wordbyte)
+                ++p;
+            at = static_cast<std::size_t>(p - buf.data());
             if (at < len)
                 break;
-            w.cut = w.cut || (from == 0 && len == buf.size());
-            bool got = more(w.cut ? len : from);
+            cut = cut || (from == 0 && len == dbpiece);
+            bool got = more(cut ? len : from);
             from = 0;
             if (!got)
                 break;
         }
-        w.text = w.cut ? std::string_view() : held().substr(from, at - from);
+        w.nul = at < len && buf[at] == 0;
+        w.cut = cut;
+        w.text = cut ? std::string_view() : std::string_view(buf.data() + from, at - from);
         return true;
     }
 };
@@ -271,6 +287,21 @@ dbread readall(cursor& in, shopstack& sshop, offerlist& offers, dbfault& fault) 
     return dbread::loaded;
 }
 
+// The end marks in `bytes` that start at `from` or later: "***" with whitespace (or the file's
+// start) before it and whitespace after it; a mark that ends with `bytes` counts when `closed`,
+// the file ending there. A mark is looked for four bytes on from one just seen: nothing
+// between can have whitespace before it.
+long long marksin(std::string_view bytes, std::size_t from, bool closed) {
+    long long n = 0;
+    for (std::size_t at = bytes.find(endmark, from); at != std::string_view::npos;
+         at = bytes.find(endmark, at + endmark.size() + 1)) {
+        std::size_t after = at + endmark.size();
+        bool before = at == 0 || isspacebyte(bytes[at - 1]);
+        n += before && (after < bytes.size() ? isspacebyte(bytes[after]) : closed);
+    }
+    return n;
+}
+
 } // namespace
 
 bool parseprice(std::string_view word, double& value) {
@@ -308,12 +339,32 @@ bool parseshopno(std::string_view word, std::int32_t& value) {
 }
 
 long long dbmaxshops(const dbsource& src) {
-    cursor in{src};
-    dbword word;
+    // The last bytes of each piece stay in front of the next one, so that a mark that the
+    // piece's edge cuts, or whose following byte is yet to come, is seen there whole.
+    constexpr std::size_t kept = endmark.size() + 1;
+    std::vector<char> buf(kept + dbpiece);
+    std::size_t keep = 0; // bytes carried over from the piece before
     long long n = 0;
-    while (in.next(word) && !word.nul)
-        n += !word.cut && word.text == endmark;
-    return in.failed ? -1 : n;
+    for (;;) {
+        std::ptrdiff_t got = src(buf.data() + keep, dbpiece);
+        if (got < 0)
+            return -1;
+        std::size_t len = keep + std::min(static_cast<std::size_t>(got), dbpiece);
+        // No load reaches past a NUL: the bytes end there, and a mark just before it is no
+        // word of its own.
+        auto* nul = static_cast<const char*>(std::memchr(buf.data() + keep, 0, len - keep));
+        if (nul)
+            len = static_cast<std::size_t>(nul - buf.data());
+        bool last = got == 0 || nul;
+        // Marks that start in the carried bytes but before the last three were counted with
+        // the piece before; a buffer that starts with the file holds fewer than `kept` of them.
+        n += marksin({buf.data(), len}, keep < endmark.size() ? 0 : keep - endmark.size(),
+                     last && !nul);
+        if (last)
+            return n;
+        keep = std::min(len, kept);
+        std::memmove(buf.data(), buf.data() + len - keep, keep);
+    }
 }
 
 dbread dbload(const dbsource& src, shopstack& sshop, offerlist& offers, dbfault& fault) {

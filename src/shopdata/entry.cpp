@@ -1,6 +1,7 @@
 // The data entry dialogue: db.dat created if missing, then filled shop by shop from the keyboard.
 #include "shopdata/entry.h"
 
+#include <new>
 #include <string>
 
 #include "console/console.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* dbname = "db.dat";
 constexpr const char* bakname = "db.dat.bak"; // the content a filling replaced
+constexpr const char* newname = "db.dat.new"; // the typed shops, when they cannot replace it
 
 // The messages of entershop name these numbers.
 static_assert(shop_products == 20 && offers_max == 50);
@@ -26,6 +28,7 @@ static_assert(shop_products == 20 && offers_max == 50);
 struct filling {
     filelock lock; // db.dat's, so that no other copy of the program fills it meanwhile
     savefile f;
+    savebak bak;      // db.dat.bak, begun with the filling
     int shops = 0;    // the shops written, and so the next shop's number
     int products = 0; // products typed so far, all shops together
     // The shop being typed, held back until it is finished: a filling left midway keeps
@@ -156,42 +159,85 @@ bool entershop(filling& fill) {
 
 // Why db.dat, which the probe could not read, is not filled; the dialogue then ends.
 void tellunreadable() {
-    if (present(dbname))
+    if (foreignlink(dbname))
+        cyrout(" файл db.dat уже есть, но прочитать его нельзя: это ссылка другого пользователя"
+               " в общем каталоге\n"_w);
+    else if (present(dbname))
         cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
     else
         cyrout(" файл db.dat создать не удалось\n"_w);
 }
 
-// At a terminal, how many shops went to db.dat; through a pipe the screen stays as scripts know
-// it.
-void tellwritten(const filling& fill) {
-    if (keyboard())
-        cyrout(std::string(" в файл db.dat записано магазинов: "_w)
-                   .append(std::to_string(fill.shops))
-                   .append("\n"));
+// At a terminal, the line that says how many shops went to db.dat; through a pipe none, so
+// that the screen stays as scripts know it.
+std::string writtenline(const filling& fill) {
+    if (!keyboard())
+        return {};
+    return std::string(" в файл db.dat записано магазинов: "_w)
+        .append(std::to_string(fill.shops))
+        .append("\n");
+}
+
+// The last step of a filling that was typed in whole: db.dat.bak made, then the new db.dat put
+// in place. When either fails, whatever the cause (a file that cannot be written, a full disk,
+// memory), the typed shops are kept in a file of their own, named in `keptas`. Returns the
+// message that tells how it ended.
+std::string putinplace(filling& fill, std::string& keptas) {
+    bool kept = false, committed = false, memory = true;
+    fill.f.spare = true;
+    try {
+        kept = backupmake(fill.bak, fill.f);
+        committed = kept && savecommit(fill.f);
+        memory = false;
+    } catch (const std::bad_alloc&) {
+    }
+    if (committed)
+        // Kept byte for byte, "клафишу" included: scripts match it.
+        return writtenline(fill) +
+               std::string(" все данные введены либо ввод отклонён \n для возврата в главное меню "
+                           "нажмите любую клафишу"_w);
+    bool spared = savespare(fill.f, newname, keptas);
+    std::string why =
+        memory  ? std::string(" не хватило памяти: файл db.dat оставлен прежним"_w)
+        : !kept ? std::string(" копию db.dat.bak сделать не удалось: файл db.dat оставлен "
+                              "прежним"_w)
+                : std::string(" файл db.dat записать не удалось, в нём осталось прежнее "
+                              "содержимое"_w);
+    if (spared)
+        why += std::string(", введённое записано в файл "_w) + keptas;
+    else
+        why += std::string(", введённое не записано"_w);
+    return why + std::string(" \n для возврата в главное меню нажмите любую клавишу"_w);
 }
 
 // Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
 // `written` is false; tells which, and waits for the key that ends the dialogue.
 void finish(filling& fill, bool written) {
-    // The shops typed in earlier are never replaced without a copy to get them back from.
-    bool kept = !written || savebackup(fill.f, bakname);
-    if (!written || !kept)
+    std::string keptas, told;
+    if (written) {
+        told = putinplace(fill, keptas);
+    } else {
         savedrop(fill.f);
-    bool committed = kept && written && savecommit(fill.f);
+        told = " файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
+               "возврата в главное меню нажмите любую клавишу"_w;
+    }
     unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
-    if (!kept)
-        cyrout(" копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, введённое не "
-               "записано \n для возврата в главное меню нажмите любую клавишу"_w);
-    else if (committed) {
-        tellwritten(fill);
-        // Kept byte for byte, "клафишу" included: scripts match it.
-        cyrout(" все данные введены либо ввод отклонён \n для возврата в главное меню нажмите "
-               "любую клафишу"_w);
-    } else
-        cyrout(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w);
+    cyrout(told);
     getkey();
+}
+
+// Everything the filling needs at its end, made ready before its first question: db.dat's
+// replacement begun, and db.dat.bak's with it. False, told, when either cannot be had.
+bool fillready(filling& fill) {
+    if (!savebegin(fill.f, dbname)) {
+        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+        return false;
+    }
+    if (!backupbegin(fill.bak, fill.f, bakname)) {
+        cyrout(" файл db.dat.bak нельзя заменить, а без копии db.dat ввод невозможен\n"_w);
+        return false;
+    }
+    return true;
 }
 
 // True when db.dat is there to be read, made empty first (on Yes) when it was missing; else
@@ -199,8 +245,9 @@ void finish(filling& fill, bool written) {
 bool dbready() {
     if (find(dbname))
         return true;
-    // Offering to create a file that is there would only fail, or hide why it is unread.
-    if (present(dbname)) {
+    // Offering to create a file that is there would only fail, or hide why it is unread; a
+    // link that is not followed is not created through either.
+    if (foreignlink(dbname) || present(dbname)) {
         tellunreadable();
         return false;
     }
@@ -260,10 +307,8 @@ void fillentry() {
         return;
     }
     // The old db.dat stays whole until the new one is complete.
-    if (!savebegin(fill.f, dbname)) {
-        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+    if (!fillready(fill))
         return;
-    }
     // At a terminal every shop reaches the file before the next question, so that a full disk
     // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <stack>
 #include <string_view>
 #include <tuple>
@@ -50,11 +51,18 @@ struct offerlist {
 using shopstack = std::stack<shop, std::deque<shop, shopblocks<shop>>>;
 
 // Pops every shop off `sshop`. In stack order each block's memory goes back as it empties,
-// and nothing is allocated: a fresh stack put in its place would take memory of its own, and
-// that may be what just ran out.
+// and nothing is allocated for that. An emptied deque still keeps its table of pointers, a
+// word for every record it held: a fresh stack then takes its place, its one record in a block
+// of its own, so that nothing of the shops it held stays. When even that little memory cannot
+// be had (it may be what just ran out), the emptied stack stays as it is.
 inline void emptystack(shopstack& sshop) {
     while (!sshop.empty())
         sshop.pop();
+    try {
+        blockapart apart;
+        shopstack().swap(sshop);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // Bytes a field can hold, its NUL not counted. A product name lives both in a product and in

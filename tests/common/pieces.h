@@ -18,3 +18,15 @@ inline dbsource piecesof(std::string_view bytes, std::size_t piece = dbpiece) {
         return static_cast<std::ptrdiff_t>(n);
     };
 }
+
+// `bytes` as a source in two pieces, the first of `cut` bytes, each as large as the room
+// allows; `bytes` must outlive it.
+inline dbsource twopieces(std::string_view bytes, std::size_t cut) {
+    return [bytes, cut, at = std::size_t(0)](char* to, std::size_t room) mutable {
+        std::size_t n = std::min(room, (at < cut ? cut : bytes.size()) - at);
+        if (n > 0)
+            std::memcpy(to, bytes.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+}

@@ -3,13 +3,18 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/shops.h"
+#include "e2e/launch.h"
 #include "e2e/screens.h"
+#include "e2e/scripted.h"
 
 namespace {
 
@@ -309,20 +314,119 @@ TEST(EntryItem, AReplacedDbDatIsKeptInDbDatBak) {
     }
 }
 
+// A db.dat.bak that could be neither replaced nor made is found before the first question:
+// nothing is typed in vain, and both files stay as they were.
 TEST(EntryItem, NoCopyNoReplacement) {
-    ptyrun t;
-    const std::string old = storage(twoshops);
-    t.writefile("db.dat", old);
-    ASSERT_EQ(mkdir(t.path("db.dat.bak").c_str(), 0755), 0); // no file to replace
-    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
-    ASSERT_TRUE(answer(t, q_shop, false));
-    ASSERT_TRUE(see(t, "копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним"));
-    ASSERT_TRUE(see(t, "нажмите любую клавишу"));
-    t.send("x");
-    ASSERT_TRUE(see(t, pausetext));
-    EXPECT_EQ(t.output().find("все данные введены"), std::string::npos);
-    EXPECT_EQ(t.readfile("db.dat"), old);
-    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+    struct tcase {
+        const char* what;
+        std::function<void(ptyrun&)> make;
+    };
+    const tcase cases[] = {
+        {"a directory", [](ptyrun& t) { ASSERT_EQ(mkdir(t.path("db.dat.bak").c_str(), 0755), 0); }},
+        {"the user's own read-only copy",
+         [](ptyrun& t) {
+             t.writefile("db.dat.bak", "older");
+             ASSERT_EQ(chmod(t.path("db.dat.bak").c_str(), 0444), 0);
+         }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyopts o;
+        if (geteuid() == 0)
+            o.uid = unprivuid(); // root may replace a read-only file
+        ptyrun t(o);
+        const std::string old = storage(twoshops);
+        t.writefile("db.dat", old);
+        ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0666), 0);
+        c.make(t);
+        ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), true));
+        ASSERT_TRUE(see(t, "файл db.dat.bak нельзя заменить, а без копии db.dat ввод невозможен"));
+        ASSERT_TRUE(see(t, pausetext));
+        EXPECT_EQ(t.output().find("ввести данные?"), std::string::npos);
+        EXPECT_EQ(t.readfile("db.dat"), old);
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+    }
+}
+
+// A filling whose last step fails, whatever the cause, keeps what was typed in db.dat.new beside
+// db.dat, and says so; db.dat stays as it was and no temporary file is left.
+TEST(EntryItem, ALastStepThatFailsKeepsTheTypedShopsInAFileOfTheirOwn) {
+    struct tcase {
+        const char* what;
+        fault f;
+        const char* told;
+    };
+    const tcase cases[] = {
+        {"the copy's rename",
+         {"rename", "db.dat.bak", 1, "EIO"},
+         "копию db.dat.bak сделать не удалось"},
+        {"a full disk under the copy",
+         {"write", "db.dat.bak", 1, "ENOSPC"},
+         "копию db.dat.bak сделать не удалось"},
+        {"db.dat's rename", {"rename", "db.dat.tmp", 1, "EIO"}, "файл db.dat записать не удалось"},
+        {"a full disk at db.dat's sync",
+         {"fsync", "db.dat.tmp", 1, "ENOSPC"},
+         "файл db.dat записать не удалось"},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptyopts o;
+        o.env = faultvars(c.f);
+        ptyrun t(o);
+        const std::string old = storage(oneshop);
+        t.writefile("db.dat", old);
+        ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+        ASSERT_TRUE(answer(t, q_shop, false));
+        ASSERT_TRUE(see(t, c.told));
+        ASSERT_TRUE(see(t, "введённое записано в файл db.dat.new"));
+        t.send("x");
+        ASSERT_TRUE(see(t, pausetext));
+        EXPECT_EQ(t.readfile("db.dat"), old);
+        EXPECT_EQ(t.readfile("db.dat.new"), storage(mirashop));
+        // The copy is made before db.dat's own last step.
+        bool bak = c.f.path == "db.dat.tmp";
+        EXPECT_EQ(t.readfile("db.dat.bak"), bak ? old : "");
+        std::vector<std::string> want = {"db.dat", "db.dat.new"};
+        if (bak)
+            want.insert(want.begin() + 1, "db.dat.bak");
+        EXPECT_EQ(t.listdir(), want);
+    }
+}
+
+// A link put in db.dat's place while the filling is put in place lends the new db.dat neither
+// its target's bits nor its owner, and nothing is written through it.
+TEST(EntryItem, ALinkPutInDbDatsPlaceAtTheEndLendsItNothing) {
+    std::string holddir = scratchdir("shopprice-hold"), held = holddir + "/held";
+    ptyopts o;
+    // Held at the sync of the new db.dat, before its bits are given.
+    o.env = faultvars({"fsync", "db.dat.tmp", 1});
+    o.env.push_back("FAULT_HOLD=" + held);
+    ptyrun t(o);
+    t.writefile("db.dat", storage(oneshop));
+    ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0640), 0);
+    t.writefile("theirs", "theirs");
+    ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(t.path("theirs").c_str(), unprivuid(), unprivuid()), 0);
+        ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
+    }
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false) &&
+                answer(t, q_shop, false));
+    for (int i = 0; i < 500 && access(held.c_str(), F_OK) != 0; ++i)
+        usleep(10000);
+    ASSERT_EQ(access(held.c_str(), F_OK), 0);
+    ASSERT_EQ(unlink(t.path("db.dat").c_str()), 0);
+    ASSERT_EQ(symlink("theirs", t.path("db.dat").c_str()), 0);
+    ASSERT_EQ(unlink(held.c_str()), 0);
+    ASSERT_TRUE(see(t, closing));
+    struct stat st {};
+    ASSERT_EQ(lstat(t.path("db.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    EXPECT_EQ(t.readfile("theirs"), "theirs");
+    EXPECT_TRUE(removetree(holddir));
 }
 
 } // namespace

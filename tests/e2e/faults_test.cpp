@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -205,10 +206,21 @@ void sweepitem(const sweep& s, const char* call, long& total) {
             bool dbnew = db == storage(newdb), outnew = out == storage(newreport);
             // The old db.dat is kept in db.dat.bak before it is replaced: whole, and always
             // when db.dat is new (the backup may also stand when db.dat could not follow).
-            bool bak = names.size() == 3 && names[1] == "db.dat.bak";
-            std::vector<std::string> want = {"db.dat", "out.dat"};
+            auto stands = [&](const char* name) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            };
+            bool bak = stands("db.dat.bak"), spare = stands("db.dat.new");
+            std::vector<std::string> want = {"db.dat"};
             if (bak)
-                want.insert(want.begin() + 1, "db.dat.bak");
+                want.push_back("db.dat.bak");
+            // A filling whose last step failed keeps what was typed in a file of its own.
+            if (spare) {
+                want.push_back("db.dat.new");
+                EXPECT_EQ(d.readfile("db.dat.new"), storage(newdb));
+                EXPECT_FALSE(dbnew);
+                EXPECT_TRUE(has(r.output, "введённое записано в файл db.dat.new")) << r.output;
+            }
+            want.push_back("out.dat");
             EXPECT_EQ(names, want);
             if (bak) {
                 EXPECT_EQ(d.readfile("db.dat.bak"), storage(olddb));

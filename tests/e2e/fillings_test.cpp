@@ -1,7 +1,9 @@
 // Two copies of the program filling db.dat in the same directory: the second is told and
 // changes nothing while the first fills, and the first's lock ends with its filling or with it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +92,19 @@ TEST(Fillings, ASecondFillingInTheSameRunTakesTheLockAgain) {
     EXPECT_EQ(a.readfile("db.dat"), storage("\n0\nТверь\nВолга\n5\n***"));
     EXPECT_EQ(a.readfile("db.dat.bak"), storage(mirashop));
     EXPECT_EQ(a.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
+// A reader's lock on db.dat stops no filling: the filling's lock is one that only a user who
+// could write db.dat can take.
+TEST(Fillings, AReadersLockStopsNoFilling) {
+    ptyrun a;
+    a.writefile("db.dat", storage(oneshop));
+    int fd = open(a.path("db.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // as `flock -x db.dat` holds it
+    ASSERT_TRUE(startfill(a) && shop(a, "Тверь", "Мира", "7") && finish(a));
+    EXPECT_EQ(a.readfile("db.dat"), storage(mirashop));
+    close(fd);
 }
 
 // The lock dies with its process, however it ends, and leaves no file of its own.

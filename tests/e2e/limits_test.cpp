@@ -1,6 +1,6 @@
 // The program against the system's limits: little address space, memory running out while
 // loading and in the report, db.dat files far larger than memory or without end, the memory a
-// refused file leaves, and a file-size limit reached during the data entry.
+// refused file or a large report leaves, and a file-size limit reached during the data entry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -49,6 +49,25 @@ long statuskib(pid_t pid, const std::string& key) {
         if (k == key + ":" && in >> v)
             return v;
     return -1;
+}
+
+// The backup copy of db.dat streams: a 200 MB db.dat is kept in db.dat.bak under
+// `ulimit -v 200000`, where the whole file would not fit twice.
+TEST(Limits, ALargeDbDatIsBackedUpInLittleMemory) {
+    if (sanitized)
+        GTEST_SKIP() << "an address-space limit leaves a sanitizer no room";
+    ptyopts o;
+    o.setup = addrlimit(200000);
+    ptyrun t(o);
+    std::string big(200u << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4096)
+        big[i] = static_cast<char>('a' + i / 4096 % 26); // a piece lost or moved shows
+    t.writefile("db.dat", big);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, closing, 60000)) << t.screen();
+    EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
+    EXPECT_TRUE(t.readfile("db.dat.bak") == big);
 }
 
 // Memory that runs out while a large file loads is told, and the menu follows with the memory
@@ -199,6 +218,30 @@ TEST(Limits, ARefusedLargeFileGivesItsMemoryBack) {
     long rss = statuskib(t.pid(), "VmRSS");
     EXPECT_GT(rss, 0);
     EXPECT_LT(rss, 16 * 1024) << "KiB resident at the main menu";
+}
+
+// A report of 200,000 shops leaves nothing of them behind: at the main menu the program is
+// as small as after a report of ten (an emptied stack's table alone would be 1.6 MB).
+TEST(Limits, AReportOfManyShopsLeavesNothingOfThem) {
+    if (sanitized)
+        GTEST_SKIP() << "resident sizes under AddressSanitizer are the sanitizer's";
+    ptyrun t;
+    long after[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int shops = i == 0 ? 10 : 200000;
+        SCOPED_TRACE(shops);
+        t.writefile("db.dat", manyshops(shops));
+        ASSERT_TRUE(choose(t, 1));
+        ASSERT_TRUE(see(t, "имеет " + std::to_string(shops) + " эллемент(ов)", 30000));
+        ASSERT_TRUE(pastpause(t));
+        ASSERT_TRUE(see(t, "выберите товар"));
+        t.send(k_enter);
+        ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
+        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        after[i] = statuskib(t.pid(), "VmRSS");
+        ASSERT_GT(after[i], 0);
+    }
+    EXPECT_LT(after[1] - after[0], 512) << "KiB more after the large report";
 }
 
 // Under a file-size limit of 100 KiB the data entry at a terminal tells the failed write

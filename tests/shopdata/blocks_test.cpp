@@ -104,6 +104,25 @@ TEST(Blocks, AnEmptiedStackGivesItsMemoryBack) {
     }
 }
 
+// Emptied, a stack holds what a fresh one holds: no block and no table of the shops it held,
+// however many, and load after load.
+TEST(Blocks, AnEmptiedStackHoldsWhatAFreshOneHolds) {
+    shopstack sshop;
+    const std::size_t fresh = blockheld();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round != 1)
+            blockexpect(static_cast<std::size_t>(many) * sizeof(shop));
+        for (int i = 0; i < many; ++i)
+            sshop.push(numbered(i));
+        EXPECT_GT(blockheld(), fresh + many * sizeof(shop));
+        emptystack(sshop);
+        EXPECT_EQ(blockheld(), fresh);
+        sshop.push(numbered(0)); // and it takes shops as before
+        drain(sshop, 1);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(BlocksDeathTest, ARecordReadAfterItsPopIsReported) {
     shopstack sshop;

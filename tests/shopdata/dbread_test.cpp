@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pieces.h"
 #include "common/shops.h"
 #include "common/text.h"
 #include "shopdata/dbcases.h"
@@ -249,6 +250,38 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         for (std::size_t piece : pieces)
             EXPECT_EQ(dbmaxshops(piecesof(k.bytes, piece)), k.shops)
                 << '"' << k.bytes.substr(0, 40) << "\", pieces of " << piece;
+}
+
+// Wherever the edge between two pieces falls, in a word, in or just beside a "***", on a NUL
+// or a line end, each mark is counted once and the load is the one of the whole file.
+TEST(Reader, AnEdgeBetweenPiecesAnywhereChangesNothing) {
+    struct kase {
+        std::string bytes;
+        long long shops;
+    };
+    const kase cases[] = {
+        {twoshopsfile("\r\n"), 2},
+        {"***", 1},
+        {"*** x*** ***\t***x ****  **\n***", 3},
+        {"0 c s h ***\n1 c s h ***\0 ***"s, 1},
+        {"0 c s h p 1 d ***\n\0"s, 1},
+        {"0 *** *** ***\r\n***\r\n", 4},
+    };
+    for (const kase& k : cases) {
+        loaded whole = load(k.bytes, k.bytes.size() + 1);
+        for (std::size_t cut = 0; cut <= k.bytes.size(); ++cut) {
+            SCOPED_TRACE('"' + k.bytes.substr(0, 20) + "\", cut at " + std::to_string(cut));
+            EXPECT_EQ(dbmaxshops(twopieces(k.bytes, cut)), k.shops);
+            shopstack sshop;
+            offerlist offers;
+            dbfault fault;
+            EXPECT_EQ(dbload(twopieces(k.bytes, cut), sshop, offers, fault), whole.result);
+            EXPECT_EQ(sshop.size(), whole.shops.size());
+            EXPECT_EQ(offers.count, static_cast<int>(whole.offers.size()));
+            EXPECT_EQ(fault.line, whole.fault.line);
+            EXPECT_EQ(fault.what, whole.fault.what);
+        }
+    }
 }
 
 // A file of thousands of shops over several buffers: any pieces give the same load, and a

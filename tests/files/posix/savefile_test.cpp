@@ -36,6 +36,16 @@ TEST_F(Savefile, ReplacingKeepsTheOldPermissionBits) {
     EXPECT_EQ(names(), names_t{"db.dat"});
 }
 
+// The setuid, setgid and sticky bits are never passed on to a new file.
+TEST_F(Savefile, NoSetuidSetgidOrStickyBitIsPassedOn) {
+    for (mode_t mode : {04750, 02750, 01750, 07777}) {
+        put("db.dat", "old", mode);
+        ASSERT_EQ(modeof("db.dat"), mode);
+        EXPECT_TRUE(savewhole(at("db.dat"), "new"));
+        EXPECT_EQ(modeof("db.dat"), mode & 0777) << std::oct << mode;
+    }
+}
+
 TEST_F(Savefile, NewFileGetsWhatTheUmaskAllows) {
     for (mode_t mask : {022, 077, 002}) {
         mode_t was = umask(mask);

@@ -136,10 +136,12 @@ reported pricerep(shopstack& sshop, const offerlist& offers) {
     std::string name(fieldtext(offers.at[static_cast<std::size_t>(p - 1)].name));
     std::string text = reporttext(name, offers, sshop);
     emptystack(sshop); // popped, it still holds its table of pointers, a word a shop
-    if (savewhole("out.dat", text))
+    fault why = fault::none;
+    if (savewhole("out.dat", text, &why))
         return reported::written;
     rawout("\n\n");
     cyrout("не удалось записать файл out.dat, результаты поиска не сохранены\n"_w);
+    cyrout(faulttext(why));
     conpause();
     return reported::unwritten;
 }

@@ -9,3 +9,8 @@ void outvton();
 
 // Puts the output's mode back as it was found; safe in the control handler's thread.
 void outrestore();
+
+// True when writing a character into the last column of a row moves the cursor on to the next
+// row at once (a console without DISABLE_NEWLINE_AUTO_RETURN), so that a line as wide as the
+// window would take two rows.
+bool outwrapsearly();

@@ -3,10 +3,10 @@
 //
 // They live in the run's start and end (run.cpp), one buffered output stream (output.cpp), and
 // key and word reads with the pause (input.cpp), over pure pieces: the key decoder (keys.h),
-// the line editing (lineinput.h), the sequences written (sequences.h) and the Windows console's
-// key events (keyevents.h). What they ask of the system stands behind terminal.h, screen.h and
-// window.h, the room's own, in each side's files: terminal_posix.cpp, screen_posix.cpp and
-// window_posix.cpp, terminal_win.cpp, screen_win.cpp and window_win.cpp.
+// lines and words (lineinput.h), the line editor (lineedit.h), the sequences written (sequences.h)
+// and the Windows console's key events (keyevents.h). What they ask of the system stands behind
+// terminal.h, screen.h and window.h, the room's own, in each side's files: terminal_posix.cpp,
+// screen_posix.cpp and window_posix.cpp, terminal_win.cpp, screen_win.cpp and window_win.cpp.
 #pragma once
 
 #include <string>
@@ -125,13 +125,15 @@ bool keyfollows();
 
 // Reads one typed word in the console encoding, flushing output first: one whole line at a
 // time; words left on the line answer the next calls without waiting. On a terminal the line
-// is typed in key mode and edited by the program (see editkey, lineinput.h), and a word left
+// is typed in key mode and edited by the program (see editkey, lineedit.h), with the words
+// typed at the same prompt before (the last line on the screen) a key Up away; a word left
 // from an earlier line is shown after the prompt it answers, as if typed there; "" when the
 // user left with Esc (a terminal only: on a byte stream ESC is a byte of the line).
 std::string getword();
 
-// Forgets the words left on the last line typed, so that none answers a later prompt.
-void dropwords();
+// Forgets the words left on the last line typed, so that none answers a later prompt; true
+// when there were any.
+bool dropwords();
 
 // Converts a typed word to the storage code page; false when it has no Windows-1251 form.
 bool convword(std::string_view console, std::string& storage);

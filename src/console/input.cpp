@@ -1,10 +1,17 @@
 // Key and word reads: the waits, the bytes held between reads, the pause, the end of input.
 
 #include "console/console.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
 #include "console/keys.h"
+#include "console/lineedit.h"
 #include "console/lineinput.h"
 #include "console/output.h"
 #include "console/terminal.h"
+#include "text/words.h"
 
 namespace {
 
@@ -16,6 +23,7 @@ struct inputstate {
     int pending = -1;            // the second code of a two-code key
     seqpart cut = seqpart::none; // where a key sequence cut for its length goes on
     bool ateof = false;          // input ended (or failed) after the bytes in `in`
+    std::map<std::string, std::vector<std::string>> past; // the words typed at each prompt
 };
 
 inputstate is;
@@ -101,38 +109,73 @@ void waitline(std::string& line) {
     }
 }
 
+// The prompt a word read answers: the last line of the screen, as its copy holds it.
+std::string promptnow() {
+    std::string_view shown = screencopy();
+    std::size_t nl = shown.rfind('\n');
+    return std::string(nl == std::string_view::npos ? shown : shown.substr(nl + 1));
+}
+
+// Where a line typed now starts: after the prompt, on a terminal as wide as it is now.
+lineplace placenow() {
+    int cols = windowsize().cols;
+    return lineplace{
+        .cols = cols, .col = columnafter(screencopy(), cols, concoding()), .enc = concoding()};
+}
+
+// Keeps `word` in the history of `prompt`, once after itself, the oldest going beyond a bound.
+void remember(const std::string& prompt, const std::string& word) {
+    constexpr std::size_t kept = 100; // words kept a prompt
+    std::vector<std::string>& h = is.past[prompt];
+    if (!h.empty() && h.back() == word)
+        return;
+    if (h.size() == kept)
+        h.erase(h.begin());
+    h.push_back(word);
+}
+
 // Edits a line at the terminal in key mode, the keys typed ahead first, each key shown as it is
-// taken. The line, its line end included, goes to is.wordline; false when the user left with
-// Esc. A redraw shows the line typed so far, as the copy of the screen holds it.
-bool editline() {
-    std::string& line = is.wordline;
-    line.clear();
-    const lineedit e = termedit();
+// taken; Up and Down bring back the words typed at `prompt` before. The line goes to
+// is.wordline; false when the user left with Esc. A redraw shows the screen's copy, then the
+// line with its cursor, placed for the terminal's width then.
+bool editline(const std::string& prompt) {
+    auto h = is.past.find(prompt);
+    linestate s = newline(h == is.past.end() ? std::vector<std::string>{} : h->second);
+    const editchars e = termedit();
+    lineplace place = placenow();
+    drawout(drawline(s, place));
     for (;;) {
         takenkey t;
         if (!takekey(t)) {
             redraw();
+            place = placenow();
+            drawout(drawline(s, place));
             continue;
         }
-        linestep s = editkey(line, linekey{t.bytes, t.k.codes[0], t.seq}, e);
-        unshow(s.rubout, s.unshown);
-        rawout(s.echo);
-        if (s.act == lineact::ended)
+        linekey k{t.bytes, t.k.codes[0], t.k.count == 2 ? t.k.codes[1] : -1, t.seq};
+        linestep step = editkey(s, k, place, e);
+        drawout(step.draw);
+        if (step.act == lineact::ended)
             throw inputended{};
-        if (s.act == lineact::left)
-            line.clear();
-        if (s.act == lineact::done && t.bytes == "\r" && is.in.starts_with('\n'))
+        if (step.act == lineact::typing)
+            continue;
+        keepshown(step.kept);
+        if (step.act == lineact::left) {
+            is.wordline.clear();
+            return false;
+        }
+        is.wordline = std::move(s.line);
+        if (t.bytes == "\r" && is.in.starts_with('\n'))
             is.in.erase(0, 1); // a script's "\r\n" is one line end, as on a byte stream
-        if (s.act != lineact::typing)
-            return s.act == lineact::done;
+        return true;
     }
 }
 
-// Reads the next whole line into is.wordline: typed and edited here on a terminal, else taken
-// from the byte stream as it comes. False when the user left with Esc.
-bool readline() {
+// Reads the next whole line into is.wordline: typed and edited here on a terminal, at
+// `prompt`, else taken from the byte stream as it comes. False when the user left with Esc.
+bool readline(const std::string& prompt) {
     if (keyboard())
-        return editline();
+        return editline(prompt);
     is.cut = seqpart::none; // a line takes what it holds as typed, sequences and all
     waitline(is.wordline);
     return true;
@@ -181,25 +224,31 @@ int newkey(bool wakeup) {
 
 std::string getword() {
     flushout();
+    bool tty = keyboard();
+    std::string prompt = tty ? promptnow() : std::string();
     bool typed = false; // the word comes from a line typed at this prompt
     for (;;) {
         std::string w = nextword(is.wordline);
         if (!w.empty()) {
             // A word of a line typed at an earlier prompt is shown where it lands.
-            if (!typed && keyboard()) {
-                rawout(w);
+            if (!typed && tty) {
+                rawout(shownform(w, concoding()));
                 rawout("\n");
             }
+            if (tty)
+                remember(prompt, w);
             return w;
         }
-        if (!readline())
+        if (!readline(prompt))
             return {};
         typed = true;
     }
 }
 
-void dropwords() {
+bool dropwords() {
+    bool left = skipspace(is.wordline, 0) < is.wordline.size();
     is.wordline.clear();
+    return left;
 }
 
 bool convword(std::string_view console, std::string& storage) {

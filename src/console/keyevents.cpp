@@ -2,6 +2,8 @@
 // the characters in the console encoding.
 #include "console/keyevents.h"
 
+#include <iterator>
+
 namespace {
 
 // The xterm modifier parameter of the keys held (1: none), as in "ESC [ 1 ; 5 A" for Ctrl+Up.
@@ -72,22 +74,84 @@ std::string keybytes(const keyevent& e, keyeventstate& st, charbytesfn conv) {
         st.high = 0;
         return whole ? conv(std::u16string_view(pair, 2)) : "?";
     }
-    st.high = 0;
     if (c == 0)
-        return "";
+        return ""; // a key that types nothing (Alt between a pair's halves) keeps the first
+    st.high = 0;
     if (c < 0x80)
         return std::string(1, static_cast<char>(c));
     return conv(std::u16string_view(&c, 1));
+}
+
+// A key-down of the keypad while Alt alone is held: a digit of a character typed with Alt and
+// the keypad, which arrives whole when Alt is let go. Without NumLock the keypad's keys are the
+// arrows, Home, ... but without the enhanced bit of the keys beside it.
+bool composing(const keyevent& e) {
+    bool alt = (e.ctl & (ctl_leftalt | ctl_rightalt)) != 0;
+    bool ctrl = (e.ctl & (ctl_leftctrl | ctl_rightctrl)) != 0;
+    if (!alt || ctrl)
+        return false;
+    if (e.vk >= vk_numpad0 && e.vk <= vk_numpad0 + 9)
+        return true;
+    constexpr unsigned navigation[] = {vk_insert, vk_end,   vk_down, vk_next, vk_left,
+                                       vk_clear,  vk_right, vk_home, vk_up,   vk_prior};
+    if (e.ctl & ctl_enhanced)
+        return false;
+    for (unsigned vk : navigation)
+        if (e.vk == vk)
+            return true;
+    return false;
+}
+
+// Notes that the key `vk` went down typing its character (kept as vk + 1: 0 is a free place).
+void pressed(keyeventstate& st, unsigned vk) {
+    constexpr std::size_t n = std::size(keyeventstate{}.typing);
+    for (unsigned t : st.typing)
+        if (t == vk + 1)
+            return;
+    for (std::size_t i = 0; i + 1 < n; ++i) // the oldest place goes
+        st.typing[i] = st.typing[i + 1];
+    st.typing[n - 1] = vk + 1;
+}
+
+// True when the key `vk` being let go typed its character on its way down; it is forgotten.
+bool letgo(keyeventstate& st, unsigned vk) {
+    for (unsigned& t : st.typing)
+        if (t == vk + 1) {
+            t = 0;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
 
 eventbytes keyeventbytes(const keyevent& e, keyeventstate& st, charbytesfn conv) {
     eventbytes r;
-    if (!e.down)
+    if (!e.down) {
+        // The letting go of a key that typed on its way down, or of one that types nothing.
+        if (letgo(st, e.vk) || composing(e) || e.ch < 0x20 || !specialkey(e.vk, e.ctl).empty() ||
+            e.vk == vk_return || e.vk == vk_escape)
+            return r;
+        r.bytes = keybytes(e, st, conv);
         return r;
+    }
+    if (composing(e))
+        return r;
+    if (e.ch != 0)
+        pressed(st, e.vk);
     std::string b = keybytes(e, st, conv);
-    for (unsigned i = 0; i < e.repeat && !b.empty(); ++i)
+    if (b.empty())
+        return r; // Shift, Ctrl, Alt alone: a Ctrl+Z still waits for its Enter
+    if (b == "\x1a") {
+        st.ctrlz = true;
+        return r;
+    }
+    if (st.ctrlz) {
+        st.ctrlz = false;
+        if (b == "\r")
+            r.bytes.push_back('\x1a');
+    }
+    for (unsigned i = 0; i < e.repeat; ++i)
         r.bytes += b;
     r.esc = b == "\x1b";
     return r;

@@ -2,17 +2,16 @@
 // the switches of the alternate screen.
 //
 // The sequences written stand in sequences.h; besides them and text, only BS SP BS goes out,
-// which rubs out the last character of a line being typed (unshow). The alternate screen is
-// used when standard output is a terminal and TERM names one that is not "dumb": switched to in
-// the write of the first frame and of the first after a continue, and back at every way out
-// and before a stop.
+// which rubs out the last character of a line being typed (lineedit.cpp), twice over a wide one.
+// The alternate screen is used when standard output is a terminal and TERM names one that is not
+// "dumb": switched to in the write of the first frame and of the first after a continue, and back
+// at every way out and before a stop.
 //
 // Sequences it reads are decoded in keys.cpp: ESC [ and ESC O sequences for the arrows, Home,
 // End, PgUp, PgDn, Insert, Delete, F1..F10, and the Linux console's ESC [ [ A..E.
 
 #include "console/output.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -86,9 +85,12 @@ void redraw() {
     flushout();
 }
 
-void unshow(std::string_view rubout, std::size_t bytes) {
-    os.out += rubout;
-    os.shown.resize(os.shown.size() - std::min(bytes, os.shown.size()));
+void drawout(std::string_view bytes) {
+    os.out += bytes;
+}
+
+void keepshown(std::string_view bytes) {
+    os.shown += bytes;
 }
 
 void cyrout(std::string_view storage) {

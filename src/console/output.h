@@ -18,9 +18,12 @@ void outsetup(coding enc, bool alt);
 // clear, in one write.
 void redraw();
 
-// Takes back the end of what was written: sends `rubout` (kept nowhere) and drops the last
-// `bytes` bytes from the copy of the screen, so that a redraw shows what is left.
-void unshow(std::string_view rubout, std::size_t bytes);
+// Sends console bytes that are kept out of the copy of the screen: the drawing of a line being
+// edited, which a redraw draws anew after the copy.
+void drawout(std::string_view bytes);
+
+// Adds to the copy of the screen what is already on it, sending nothing: the line an edit left.
+void keepshown(std::string_view bytes);
 
 // Switches back to the normal screen, if the alternate one is on, for good: what is written
 // after it stays on the user's screen. For every way out.

@@ -2,6 +2,7 @@
 // them out: one table for the output, the pager and the Windows console without VT processing.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,16 @@ inline constexpr std::string_view seq_eraseline = "\x1b[K";
 // To the terminal's alternate screen, and back to its normal one.
 inline constexpr std::string_view seq_alton = "\x1b[?1049h";
 inline constexpr std::string_view seq_altoff = "\x1b[?1049l";
+
+// Erases from the cursor to the end of the screen: a line being edited, drawn again from where
+// it changed (lineedit.cpp).
+inline constexpr std::string_view seq_erasebelow = "\x1b[J";
+
+// The cursor `n` places (at least 1) up, right or left, within a line being edited: ESC [ n A,
+// C or D, the count left out when it is 1.
+std::string seq_up(int n);
+std::string seq_right(int n);
+std::string seq_left(int n);
 
 // The clear sequence: cursor home, the screen erased, the scroll-back erased.
 inline constexpr std::string_view seq_clearall = "\x1b[H\x1b[2J\x1b[3J";
@@ -32,6 +43,10 @@ enum class vtact {
     erasescreen, // blanks over the whole screen, cursor to the top left corner
     eraseline,   // blanks from the cursor to the end of its line, cursor where it was
     none,        // nothing: the alternate screen and the scroll-back are not there
+    erasebelow,  // blanks from the cursor to the end of the screen, cursor where it was
+    up,          // cursor up, right or left by the piece's count, stopping at the edge
+    right,
+    left,
 };
 
 // Each sequence of the program and its act.
@@ -47,14 +62,17 @@ inline constexpr vtseq vtsequences[] = {
     {seq_eraseline, vtact::eraseline},
     {seq_alton, vtact::none},
     {seq_altoff, vtact::none},
+    {seq_erasebelow, vtact::erasebelow},
 };
 
-// One piece of the output: a run of text (`act` text) or one sequence of the table.
+// One piece of the output: a run of text (`act` text), one sequence of the table, or a cursor
+// move with its count.
 struct vtpiece {
     vtact act = vtact::text;
     std::string_view bytes;
+    int count = 0; // places, for the cursor's moves
 };
 
-// Splits `out` into runs of text and the table's sequences, in order; an ESC that starts none
-// of them is text. The pieces point into `out`.
+// Splits `out` into runs of text, the table's sequences and the cursor's moves, in order; an
+// ESC that starts none of them is text. The pieces point into `out`.
 std::vector<vtpiece> vtpieces(std::string_view out);

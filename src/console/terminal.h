@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/lineinput.h"
+#include "console/lineedit.h"
 
 // Sets up the terminal for the whole run: key mode on a terminal, and the signal handlers.
 // Call once, after the output is set up.
@@ -21,7 +21,7 @@ void setmode(mode m);
 
 // How the terminal as found edits a line: its erase, kill, word-erase and end-of-input
 // characters, which the program's own line editing honours.
-lineedit termedit();
+editchars termedit();
 
 // Puts the terminal back as it was found; for every way out.
 void restoreterm();

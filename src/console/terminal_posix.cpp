@@ -214,11 +214,12 @@ bool keyboard() {
     return ts.tty;
 }
 
-lineedit termedit() {
+editchars termedit() {
     auto cc = [](int which) {
         return ts.found.c_cc[which] == _POSIX_VDISABLE ? -1 : ts.found.c_cc[which];
     };
-    return lineedit{cc(VERASE), cc(VKILL), concoding() == coding::utf8, cc(VWERASE), cc(VEOF)};
+    return editchars{
+        .erase = cc(VERASE), .kill = cc(VKILL), .werase = cc(VWERASE), .eof = cc(VEOF)};
 }
 
 void restoreterm() {

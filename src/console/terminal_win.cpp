@@ -6,8 +6,11 @@
 // system's (so that it reaches the handler as on a terminal it is a signal). Keys are read as
 // events (ReadConsoleInputW), never as characters of the input code page: in code page 866 the
 // letter "р" is 224, the arrows' first code. Each key becomes the bytes the key decoder knows
-// from a terminal (keyevents.h), a character its bytes in the console's code page. A lone Esc
-// needs no wait to tell it from a sequence: the next wait for more of it ends at once.
+// from a terminal (keyevents.h), a character taken from the event's UTF-16 character: on a
+// console that is the program's screen, its UTF-8 bytes, which a word's conversion turns
+// straight into Windows-1251 (a character it lacks refused as on Linux); else its bytes in the
+// console's code page. A lone Esc needs no wait to tell it from a sequence: the next wait for
+// more of it ends at once.
 //
 // The code pages are read, never set, so they are as found after every exit; the modes found
 // are put back at every exit and by the control handler, which runs in a thread of its own
@@ -60,30 +63,13 @@ BOOL WINAPI onctrl(DWORD ev) {
     return TRUE;
 }
 
-// The code page of the console encoding `c`, for the characters typed.
-UINT codepageof(coding c) {
-    switch (c) {
-    case coding::utf8:
-        return CP_UTF8;
-    case coding::cp866:
-        return 866;
-    case coding::koi8r:
-        return 20866;
-    case coding::cp1251:
-        return 1251;
-    case coding::ascii:
-        break;
-    }
-    return 20127; // US-ASCII
-}
-
 // The character `ch` (one or two UTF-16 units) in the console encoding; "?" where it has none.
 std::string charbytes(std::u16string_view ch) {
     wchar_t w[2] = {};
     int n = 0;
     for (char16_t u : ch.substr(0, 2))
         w[n++] = static_cast<wchar_t>(u);
-    UINT cp = codepageof(concoding());
+    UINT cp = winpage(concoding());
     char out[8];
     BOOL lossy = FALSE;
     int got = WideCharToMultiByte(cp, cp == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, w, n, out,
@@ -231,21 +217,14 @@ void guardfds() {
 }
 
 coding localecoding() {
-    // The console's output code page; with no console, the system's OEM one, as a console
-    // would have it.
-    UINT cp = GetConsoleOutputCP();
-    switch (cp ? cp : GetOEMCP()) {
-    case 65001:
+    // On a console the program writes UTF-16 (screen_win.cpp), which it holds as UTF-8 until
+    // then, so every code page reads the same. Output that is no console is in the console's
+    // output code page, or, with no console, the system's OEM one, as a console would have it.
+    DWORD mode;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
         return coding::utf8;
-    case 866:
-        return coding::cp866;
-    case 20866:
-        return coding::koi8r;
-    case 1251:
-        return coding::cp1251;
-    default:
-        return coding::ascii;
-    }
+    UINT cp = GetConsoleOutputCP();
+    return pagecoding(cp ? cp : GetOEMCP());
 }
 
 void terminit() {
@@ -274,9 +253,9 @@ bool keyboard() {
     return ts.tty;
 }
 
-lineedit termedit() {
+editchars termedit() {
     // Backspace, and Ctrl+Z, the console's end of input, on an empty line.
-    return lineedit{0x08, -1, concoding() == coding::utf8, -1, 0x1a};
+    return editchars{.erase = 0x08, .eof = 0x1a};
 }
 
 void restoreterm() {
@@ -303,6 +282,9 @@ termsize windowsize() {
     bool output = false;
     if (!windowinfo(bi, output))
         return termsize{};
+    // Where writing the last column moves the cursor on (outwrapsearly), a line that fills
+    // the row would take two: the program's lines keep one column short of it.
+    int cols = bi.srWindow.Right - bi.srWindow.Left + 1;
     return termsize{bi.srWindow.Bottom - bi.srWindow.Top + 1,
-                    bi.srWindow.Right - bi.srWindow.Left + 1, output};
+                    cols > 1 && output && outwrapsearly() ? cols - 1 : cols, output};
 }

@@ -2,7 +2,12 @@
 
 #include "files/names_win.h"
 
-std::wstring widename(const std::string& name) {
+#include "files/winpath.h"
+
+namespace {
+
+// `name` (UTF-8) in UTF-16, as it is; "" when it is no valid UTF-8.
+std::wstring widened(const std::string& name) {
     if (name.empty())
         return {};
     int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
@@ -13,6 +18,25 @@ std::wstring widename(const std::string& name) {
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
                         w.data(), n);
     return w;
+}
+
+} // namespace
+
+std::wstring widename(const std::string& name) {
+    std::wstring w = widened(name);
+    if (w.empty() || w.starts_with(L"\\\\?\\"))
+        return w;
+    // A name in a folder near MAX_PATH deep (db.dat's temporary file, say) reaches the system
+    // as its absolute "\\?\" form, which MAX_PATH does not bound; a short one stays as it is.
+    DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (n == 0 || n < max_path)
+        return w;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size())
+        return w;
+    full.resize(n);
+    return widened(longpath(utf8name(full)));
 }
 
 std::string utf8name(const std::wstring& w) {

@@ -12,7 +12,9 @@
 constexpr DWORD passedattrs =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// `name` as a wide name; "" when it is no valid UTF-8.
+// `name` as a wide name, made absolute in the "\\?\" form when it would pass MAX_PATH (the
+// manifest's longPathAware alone needs a registry setting besides); "" when it is no valid
+// UTF-8.
 std::wstring widename(const std::string& name);
 
 // The wide name `w` as UTF-8.

@@ -5,10 +5,25 @@
 
 #include <string>
 
+#include "files/fault.h"
 #include "files/perms.h"
 
 // True on a system whose text files end their lines with carriage return and line feed.
 extern const bool crlftext;
+
+// How long a replacement that another program's hold refuses (fault.h's passing kinds) is
+// tried again, in milliseconds: on Windows an antivirus, an indexer or a cloud-sync program
+// holds a new file for a moment; on POSIX no hold refuses a rename, so none.
+extern const int holdretryms;
+
+// Waits `ms` milliseconds before a step is tried again.
+void pausems(int ms);
+
+// The kind of what keeps `target` from being replaced now, tried before a filling's first
+// question: on Windows it is opened for deletion with every sharing allowed, which another
+// program's open handle without FILE_SHARE_DELETE refuses; fault::none when nothing does (or
+// `target` is not there).
+fault heldnow(const std::string& target);
 
 // Whether `target` may be replaced, and where: a link is written through, as an ordinary open
 // for writing would, but only where the kernel's protected_symlinks rule would follow it, and

@@ -8,10 +8,22 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "files/links_posix.h"
 
 const bool crlftext = false; // a POSIX text file is its bytes
+const int holdretryms = 0;   // no other program's open file refuses a rename
+
+void pausems(int ms) {
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+fault heldnow(const std::string&) {
+    return fault::none;
+}
 
 namespace {
 

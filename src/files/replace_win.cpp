@@ -18,6 +18,26 @@
 #include "files/names_win.h"
 
 const bool crlftext = true;
+const int holdretryms = 2000;
+
+void pausems(int ms) {
+    Sleep(static_cast<DWORD>(ms));
+}
+
+fault heldnow(const std::string& target) {
+    // Deleting is what a replacement does to the old file; every sharing is allowed, so only
+    // a handle that denies it refuses (an editor, a backup program).
+    HANDLE h = CreateFileW(widename(target).c_str(), DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? fault::none
+                                                                          : winfault(err);
+    }
+    CloseHandle(h);
+    return fault::none;
+}
 
 namespace {
 
@@ -71,10 +91,15 @@ bool replaceable(std::string& target, bool ownname, fileperms& found) {
             return false;
         there = standing(widename(target), false, info);
     }
-    if (there != 1)
+    if (there != 1) {
+        if (there == -1)
+            SetLastError(ERROR_BAD_FILE_TYPE); // no file to replace: told without a kind
         return there == 0;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_FILE_READ_ONLY); // told as read-only
         return false;
+    }
     found = fileperms{true, info.dwFileAttributes & passedattrs, 0, 0};
     return true;
 }
@@ -108,9 +133,13 @@ int tempbeside(const std::string& target, std::string& temp) {
 bool tempclose(int handle, const std::string& temp, const fileperms& perms) {
     HANDLE h = LongToHandle(handle);
     bool ok = FlushFileBuffers(h) != 0;
+    DWORD err = ok ? 0 : GetLastError(); // the flush's failure is the one told
     ok = CloseHandle(h) != 0 && ok;
-    if (!ok)
+    if (!ok) {
+        if (err != 0)
+            SetLastError(err);
         return false;
+    }
     DWORD attrs = perms.known ? perms.mode : 0;
     SetFileAttributesW(widename(temp).c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL);
     return true;

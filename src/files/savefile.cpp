@@ -16,6 +16,13 @@ namespace {
 constexpr std::size_t batch = 64 * 1024;
 constexpr std::size_t piece = 64 * 1024; // what a backup copy reads at a time
 
+// Marks `f` failed, with the kind of the system's failure just met when none is known yet.
+void failing(savefile& f) {
+    if (!f.failed && f.why == fault::none)
+        f.why = faultnow();
+    f.failed = true;
+}
+
 // `bytes` as the host's text files hold them: on Windows every line feed as carriage return and
 // line feed.
 std::string hosttext(std::string_view bytes) {
@@ -34,8 +41,25 @@ std::string hosttext(std::string_view bytes) {
 bool writeout(savefile& f, std::string_view bytes) {
     if (f.asis || !crlftext ? writeall(f.handle, bytes) : writeall(f.handle, hosttext(bytes)))
         return true;
-    f.failed = true;
+    failing(f);
     return false;
+}
+
+// Renames the temporary file over the target; a refusal of another program's hold is tried
+// again every 50 ms for holdretryms, so that a moment's hold fails no replacement.
+bool inplace(savefile& f) {
+    constexpr int step = 50;
+    for (int waited = 0;; waited += step) {
+        if (tempinplace(f.temp, f.target))
+            return true;
+        fault why = faultnow();
+        if (!passing(why) || waited >= holdretryms) {
+            // A refusal of the target itself is another program's hold where one holds it.
+            f.why = why == fault::denied && heldnow(f.target) == fault::held ? fault::held : why;
+            return false;
+        }
+        pausems(step);
+    }
 }
 
 // Writes out the pending bytes.
@@ -61,21 +85,30 @@ savefile::~savefile() {
 bool savebegin(savefile& f, const std::string& target, bool ownname) {
     savedrop(f); // nothing of an earlier replacement through `f` stays unfinished
     f.failed = false;
+    f.why = fault::none;
     f.found = fileperms{};
     f.from = fileperms{};
     f.spare = false;
     f.asis = false;
     f.target = target;
     f.ownname = ownname;
-    if (!replaceable(f.target, ownname, f.found))
+    if (!replaceable(f.target, ownname, f.found)) {
+        f.why = faultnow();
         return false;
+    }
     // An ending signal between creating the file and registering it would leave it behind.
     holdending hold;
     f.handle = tempbeside(f.target, f.temp);
-    if (f.handle == -1)
+    if (f.handle == -1) {
+        f.why = faultnow();
         return false;
+    }
     f.place = registertemp(f.temp.c_str());
     return true;
+}
+
+fault saveheld(const std::string& target) {
+    return heldnow(target);
 }
 
 bool savewrite(savefile& f, std::string_view bytes) {
@@ -109,8 +142,10 @@ bool savecommit(savefile& f) {
         return false;
     }
     bool ok = tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
+    if (!ok)
+        failing(f);
     f.handle = -1;
-    if (!ok || !tempinplace(f.temp, f.target)) {
+    if (!ok || !inplace(f)) {
         f.failed = true;
         if (!f.spare)
             savedrop(f);
@@ -131,15 +166,14 @@ void savedrop(savefile& f) {
     forget(f);
 }
 
-bool savewhole(const std::string& target, std::string_view bytes) {
+bool savewhole(const std::string& target, std::string_view bytes, fault* why) {
     savefile f;
-    if (!savebegin(f, target))
-        return false;
-    if (!savewrite(f, bytes)) {
+    bool ok = savebegin(f, target) && savewrite(f, bytes) && savecommit(f);
+    if (!ok)
         savedrop(f);
-        return false;
-    }
-    return savecommit(f);
+    if (why != nullptr)
+        *why = f.why;
+    return ok;
 }
 
 bool backupbegin(savebak& b, const savefile& f, const std::string& copy) {
@@ -173,8 +207,10 @@ bool copyout(savebak& b, savefile& f) {
     if (f.handle == -1 || f.failed || !flush(f) || b.copy.empty())
         return true;
     // The copy's temporary file has a place of its own in the registry beside the filling's.
-    if (!savebegin(b.k, b.copy, true))
+    if (!savebegin(b.k, b.copy, true)) {
+        f.why = b.k.why;
         return false;
+    }
     b.k.from = b.was;
     b.k.asis = true; // the same bytes, line ends and all
     bool ok = savewrite(b.k, b.first);
@@ -182,8 +218,10 @@ bool copyout(savebak& b, savefile& f) {
     for (long long n; ok && (n = readpiece(b.src, buf.data(), buf.size())) != 0;)
         ok = n > 0 && savewrite(b.k, std::string_view(buf.data(), static_cast<std::size_t>(n)));
     ok = ok && savecommit(b.k);
-    if (!ok)
+    if (!ok) {
         savedrop(b.k);
+        f.why = b.k.why; // told as the filling's: its db.dat stays as it was
+    }
     return ok;
 }
 

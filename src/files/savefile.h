@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/fault.h"
 #include "files/perms.h"
 #include "files/readfile.h"
 
@@ -21,6 +22,7 @@ struct savefile {
     bool spare = false;   // a failing commit leaves the whole new content for savespare
     bool ownname = false; // the program's own file: a link in its place is replaced as a name
     bool asis = false;    // the bytes go in as they are (a copy), not as the host's text
+    fault why = fault::none; // the kind of the first step that failed, as the user is told
 
     savefile() = default;
     savefile(const savefile&) = delete;
@@ -35,6 +37,11 @@ struct savefile {
 // clean-up. False on failure (nothing was created). With `ownname` (the program's own file) a
 // link at `target` is replaced as a name, never written through.
 bool savebegin(savefile& f, const std::string& target, bool ownname = false);
+
+// What keeps `target` from being replaced now: on Windows another program holding it open
+// (fault::held) or refusing its deletion; fault::none when nothing does, or it is not there.
+// For the start of a filling, before anything is typed.
+fault saveheld(const std::string& target);
 
 // Appends bytes, gathered into batches (no one sees the file before the commit anyway); false
 // (and `failed` set) when the write of a batch fails.
@@ -90,4 +97,4 @@ bool savespare(savefile& f, const std::string& spare, std::string& keptas);
 void savedrop(savefile& f);
 
 // The whole of savebegin, savewrite and savecommit for bytes already at hand.
-bool savewhole(const std::string& target, std::string_view bytes);
+bool savewhole(const std::string& target, std::string_view bytes, fault* why = nullptr);

@@ -175,7 +175,7 @@ void* tableget(std::size_t bytes) {
 }
 
 void tableput(void* p, std::size_t bytes) {
-    ::operator delete(p, bytes);
+    ::operator delete(p);
     tables -= bytes;
 }
 

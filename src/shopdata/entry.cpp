@@ -47,6 +47,26 @@ bool ask(std::string_view question) {
     return a == 1;
 }
 
+// After a refusal: the words left on the refused word's line were meant to follow it, so none
+// answers the question asked again.
+void telldropped() {
+    if (dropwords())
+        cyrout(" остальные слова строки отброшены\n"_w);
+}
+
+// Refuses a typed word that has characters Windows-1251 lacks, naming them.
+void tellunstorable(std::string_view typed) {
+    std::string named = missing1251(typed, concoding());
+    if (named.empty()) {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+    } else {
+        cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251: "_w);
+        rawout(named); // the console's own characters, as typed
+        rawout("\n");
+    }
+    telldropped();
+}
+
 // Writes `prompt` and takes the next typed word into `word`, in Windows-1251; false, told,
 // when it has no Windows-1251 form. Esc leaves the dialogue.
 bool takeword(std::string_view prompt, std::string& word) {
@@ -56,7 +76,7 @@ bool takeword(std::string_view prompt, std::string& word) {
         throw entryleft{};
     if (convword(typed, word))
         return true;
-    cyrout(" в слове есть знаки, которых нет в кодировке Windows-1251\n"_w);
+    tellunstorable(typed);
     return false;
 }
 
@@ -71,6 +91,7 @@ std::string askword(entryword w, std::string_view prompt) {
         if (why.empty())
             return word;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -86,6 +107,7 @@ bool askday(datewords& d) {
         if (why.empty())
             return whole;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -102,6 +124,7 @@ std::string askdate() {
         std::string_view why = dayfault(d.day, d.month, d.year);
         while (!why.empty()) {
             cyrout(why);
+            telldropped();
             askday(d); // a whole date typed now replaces the month and the year too
             why = dayfault(d.day, d.month, d.year);
         }
@@ -109,6 +132,7 @@ std::string askdate() {
         if (why.empty())
             return d.day + "." + d.month + "." + d.year;
         cyrout(why);
+        telldropped();
     }
 }
 
@@ -207,7 +231,8 @@ std::string putinplace(filling& fill, std::string& keptas) {
         why += std::string(", введённое записано в файл "_w) + keptas;
     else
         why += std::string(", введённое не записано"_w);
-    return why + std::string(" \n для возврата в главное меню нажмите любую клавишу"_w);
+    return why + std::string(" \n"_w) + std::string(faulttext(fill.f.why)) +
+           std::string(" для возврата в главное меню нажмите любую клавишу"_w);
 }
 
 // Puts the new db.dat in place, the old content kept in db.dat.bak first, or drops it when
@@ -217,9 +242,12 @@ void finish(filling& fill, bool written) {
     if (written) {
         told = putinplace(fill, keptas);
     } else {
+        fault why = fill.f.why;
         savedrop(fill.f);
-        told = " файл db.dat записать не удалось, в нём осталось прежнее содержимое \n для "
-               "возврата в главное меню нажмите любую клавишу"_w;
+        told =
+            std::string(" файл db.dat записать не удалось, в нём осталось прежнее содержимое \n"_w)
+                .append(faulttext(why))
+                .append(" для возврата в главное меню нажмите любую клавишу"_w);
     }
     unlockfile(fill.lock); // db.dat is in place or dropped: another copy may fill it now
     cyrout(told);
@@ -230,7 +258,8 @@ void finish(filling& fill, bool written) {
 // replacement begun, and db.dat.bak's with it. False, told, when either cannot be had.
 bool fillready(filling& fill) {
     if (!savebegin(fill.f, dbname)) {
-        cyrout(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w);
+        cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+                   .append(faulttext(fill.f.why)));
         return false;
     }
     if (!backupbegin(fill.bak, fill.f, bakname)) {
@@ -262,6 +291,17 @@ bool dbready() {
         return false;
     }
     return true;
+}
+
+// True when db.dat can be replaced now; else tells at once, before the first question, what
+// keeps it (another program holding it open, on Windows), so that no shop is typed in vain.
+bool dbfree() {
+    fault f = saveheld(dbname);
+    if (f != fault::held && f != fault::denied)
+        return true;
+    cyrout(std::string(" файл db.dat нельзя открыть для записи, ввод невозможен\n"_w)
+               .append(faulttext(f)));
+    return false;
 }
 
 // True when `name` holds at least one byte that can be read.
@@ -307,7 +347,7 @@ void fillentry() {
         return;
     }
     // The old db.dat stays whole until the new one is complete.
-    if (!fillready(fill))
+    if (!fillready(fill) || !dbfree())
         return;
     // At a terminal every shop reaches the file before the next question, so that a full disk
     // is told while the user can still stop typing; through a pipe the writes stay gathered.

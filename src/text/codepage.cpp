@@ -5,6 +5,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "text/columns.h"
 #include "text/words.h"
 
 namespace {
@@ -161,6 +162,19 @@ std::string tocon(std::string_view storage, coding c) {
     return out;
 }
 
+char32_t conpoint(std::string_view s, coding c, std::size_t& used) {
+    if (c == coding::utf8)
+        return utf8decode(s, used);
+    used = 1;
+    unsigned char b = static_cast<unsigned char>(s[0]);
+    if (b < 0x80)
+        return b;
+    if (c == coding::ascii)
+        return b < 0xA0 ? nocodepoint : unknownchar;
+    char32_t cp = upperof(c)[b - 0x80];
+    return cp == 0 ? nocodepoint : cp;
+}
+
 bool fromcon(std::string_view console, coding c, std::string& storage) {
     storage.clear();
     storage.reserve(console.size());
@@ -186,4 +200,26 @@ bool fromcon(std::string_view console, coding c, std::string& storage) {
         storage += static_cast<char>(t);
     }
     return true;
+}
+
+std::string missing1251(std::string_view console, coding c) {
+    std::string named;
+    std::size_t base = 0; // where the character that a combining mark goes with starts
+    for (std::size_t i = 0; i < console.size();) {
+        std::size_t used = 0;
+        char32_t cp = conpoint(console.substr(i), c, used);
+        int cols = cp == nocodepoint ? -1 : colwidth(cp);
+        std::size_t from = cols == 0 ? base : i;
+        if (cols > 0)
+            base = i;
+        i += used;
+        if (cols < 0 || storagebyte(cp) >= 0)
+            continue;
+        std::string one(c == coding::ascii ? std::string_view("?")
+                                           : console.substr(from, i - from));
+        std::string padded = " " + named + " ";
+        if (padded.find(" " + one + " ") == std::string::npos)
+            named += (named.empty() ? "" : " ") + one;
+    }
+    return named;
 }

@@ -27,9 +27,26 @@ coding pagecoding(unsigned codepage);
 // does a control byte other than tab, line feed and carriage return.
 std::string tocon(std::string_view storage, coding c);
 
+// What a character typed for an unknown codeset (`ascii`) stands for: one byte 0xA0..0xFF of
+// it, a character the program cannot name.
+inline constexpr char32_t unknownchar = 0xFFFD;
+
+// The character at the head of console text `s` (not empty): its code point, with `used` set to
+// the bytes it takes (at least 1); nocodepoint when those bytes are no character of the
+// encoding (a malformed or cut-off UTF-8 sequence, a byte its code page leaves undefined, a
+// byte 0x80..0x9F of an unknown codeset, where those are controls). For `ascii`, a byte
+// 0xA0..0xFF gives unknownchar.
+char32_t conpoint(std::string_view s, coding c, std::size_t& used);
+
 // Console to storage, for typed words. Returns false, leaving `storage` unspecified, when
 // a character has no Windows-1251 form or the bytes are not valid in the console encoding.
 bool fromcon(std::string_view console, coding c, std::string& storage);
+
+// The characters of a console text that have no Windows-1251 form, each once, in the console
+// encoding and separated by blanks, as a refusal names them: a combining mark with the letter it
+// goes with, a character of an unknown codeset as "?". Bytes that are no character of the
+// encoding, and controls, are not named: they cannot be shown.
+std::string missing1251(std::string_view console, coding c);
 
 // The length of the UTF-8 sequence a lead byte starts: 1 to 4, or 0 for a byte that cannot
 // start a character.

@@ -27,7 +27,10 @@ inline std::string rulocale(const std::string& dir, const std::string& charmap) 
     // Built aside and renamed into place, so a test running at the same time never sees a
     // half-written locale.
     std::string part = path + ".part" + std::to_string(getpid());
-    const char* argv[] = {"localedef", "-i", "ru_RU", "-f", charmap.c_str(), part.c_str(), nullptr};
+    // -c: a charmap without Cyrillic (ISO-8859-1) lacks the Russian yes and no words; the
+    // locale's character set is what the tests need of it.
+    const char* argv[] = {"localedef",     "-c",         "-i",   "ru_RU", "-f",
+                          charmap.c_str(), part.c_str(), nullptr};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);

@@ -84,13 +84,15 @@ TEST(KeyEvents, SpecialKeysAreXtermSequencesTheDecoderKnows) {
     }
 }
 
-TEST(KeyEvents, KeysThatTypeNothingAndKeysLetGoGiveNoBytes) {
-    keyevent up = key('A', u'a');
-    up.down = false;
+TEST(KeyEvents, KeysThatTypeNothingGiveNoBytes) {
     keyevent escup = key(vk_escape, 0x1b);
     escup.down = false;
-    for (const keyevent& e :
-         {key(0x10), key(0x11, 0, ctl_leftctrl), key(0x12, 0, ctl_leftalt), key(0x14), up, escup}) {
+    keyevent enterup = key(vk_return, u'\r');
+    enterup.down = false;
+    keyevent upup = key(vk_up);
+    upup.down = false;
+    for (const keyevent& e : {key(0x10), key(0x11, 0, ctl_leftctrl), key(0x12, 0, ctl_leftalt),
+                              key(0x14), escup, enterup, upup}) {
         keyeventstate st;
         eventbytes b = keyeventbytes(e, st, marked);
         EXPECT_EQ(b.bytes, "") << e.vk;
@@ -146,6 +148,117 @@ TEST(KeyEvents, CharactersAreConvertedWholeAcrossTheirEvents) {
         for (const keyevent& e : c.events)
             got += keyeventbytes(e, st, marked).bytes;
         EXPECT_EQ(got, c.bytes) << c.events.size();
+    }
+}
+
+keyevent up(unsigned vk, char16_t ch = 0, unsigned ctl = 0) {
+    keyevent e = key(vk, ch, ctl);
+    e.down = false;
+    return e;
+}
+
+// Every character that arrives is taken once, on the key-down or the key-up that carries it,
+// in event sequences as the console sends them.
+TEST(KeyEvents, EveryCharacterThatArrivesIsTakenOnce) {
+    constexpr unsigned shift = 0x10, menu = 0x12, alt = ctl_leftalt,
+                       altgr = ctl_rightalt | ctl_leftctrl;
+    keyevent thrice = key('A', u'a');
+    thrice.repeat = 3;
+    // A character pasted that is not on the keyboard's layout: Alt down, the keypad's digits of
+    // its code, Alt let go with the character.
+    auto offlayout = [](char16_t ch) {
+        return std::vector<keyevent>{key(menu, 0, alt), key(vk_numpad0 + 1, 0, alt),
+                                     up(vk_numpad0 + 1, 0, alt), up(menu, ch)};
+    };
+    // One that is: its key down and up, both with the character.
+    auto onlayout = [](unsigned vk, char16_t ch) {
+        return std::vector<keyevent>{key(vk, ch), up(vk, ch)};
+    };
+    std::vector<keyevent> magnit = offlayout(u'«');
+    for (auto [vk, ch] : {std::pair<unsigned, char16_t>{'V', u'М'},
+                          {'F', u'а'},
+                          {'U', u'г'},
+                          {'Y', u'н'},
+                          {'B', u'и'},
+                          {'N', u'т'}}) {
+        std::vector<keyevent> k = onlayout(vk, ch);
+        magnit.insert(magnit.end(), k.begin(), k.end());
+    }
+    std::vector<keyevent> close = offlayout(u'»');
+    magnit.insert(magnit.end(), close.begin(), close.end());
+    struct {
+        const char* what;
+        std::vector<keyevent> events;
+        std::string bytes;
+    } cases[] = {
+        {"a key typed", {key('A', u'a'), up('A', u'a')}, "a"},
+        {"Shift let go first",
+         {key(shift, 0, ctl_shift), key('A', u'A', ctl_shift), up(shift), up('A', u'a')},
+         "A"},
+        {"a repeat count of 3", {thrice, up('A', u'a')}, "aaa"},
+        {"a paste of «Магнит»", magnit, "<00ab><041c><0430><0433><043d><0438><0442><00bb>"},
+        {"Alt+0171",
+         {key(menu, 0, alt), key(vk_numpad0, u'0', alt), up(vk_numpad0, u'0', alt),
+          key(vk_numpad0 + 1, 0, alt), up(vk_numpad0 + 1, 0, alt), key(vk_numpad0 + 7, 0, alt),
+          up(vk_numpad0 + 7, 0, alt), key(vk_numpad0 + 1, 0, alt), up(vk_numpad0 + 1, 0, alt),
+          up(menu, u'«')},
+         "<00ab>"},
+        {"Alt+171 without NumLock",
+         {key(menu, 0, alt), key(vk_end, 0, alt), key(vk_home, 0, alt), key(vk_end, 0, alt),
+          up(menu, u'«')},
+         "<00ab>"},
+        {"Alt and the arrow beside the keypad", {key(vk_up, 0, alt | ctl_enhanced)}, "\x1b[1;3A"},
+        {"AltGr",
+         {key('Q', u'@', altgr), up('Q', u'@', altgr), key('E', u'€', altgr), up('E', u'€')},
+         "@<20ac>"},
+        {"a dead key then a letter",
+         {key(0xDC, 0), up(0xDC, 0), key('E', u'ê'), up('E', u'e')},
+         "<00ea>"},
+        {"an input method's character", {key(0xE7, u'ж'), up(0xE7, u'ж')}, "<0436>"},
+        {"a surrogate pair on two key-downs",
+         {key(0xE7, 0xD83D), key(0xE7, 0xDE00), up(0xE7, 0xDE00)},
+         "<d83dde00>"},
+        {"a surrogate pair pasted on Alt's key-ups",
+         {key(menu, 0, alt), up(menu, 0xD83D), key(menu, 0, alt), up(menu, 0xDE00)},
+         "<d83dde00>"},
+    };
+    for (const auto& c : cases) {
+        keyeventstate st;
+        std::string got;
+        for (const keyevent& e : c.events)
+            got += keyeventbytes(e, st, marked).bytes;
+        EXPECT_EQ(got, c.bytes) << c.what;
+    }
+}
+
+// Ctrl+Z alone changes nothing; then Enter it is the end of input and the line's end, as
+// Windows' line input takes it; any other key after it forgets it.
+TEST(KeyEvents, CtrlZEndsInputOnlyWithEnter) {
+    constexpr unsigned ctrl = 0x11, cc = ctl_leftctrl;
+    const std::vector<keyevent> ctrlz = {key(ctrl, 0, cc), key('Z', 0x1a, cc), up('Z', 0x1a, cc),
+                                         up(ctrl)};
+    struct {
+        const char* what;
+        std::vector<keyevent> after;
+        std::string bytes;
+    } cases[] = {
+        {"alone", {}, ""},
+        {"then Enter", {key(vk_return, u'\r'), up(vk_return, u'\r')}, "\x1a\r"},
+        {"then Shift and Enter", {key(0x10, 0, ctl_shift), key(vk_return, u'\r')}, "\x1a\r"},
+        {"then a letter", {key('A', u'a'), up('A', u'a'), key(vk_return, u'\r')}, "a\r"},
+        {"then an arrow", {key(vk_up), key(vk_return, u'\r')}, "\x1b[A\r"},
+        {"twice, then Enter",
+         {key('Z', 0x1a, cc), up('Z', 0x1a, cc), key(vk_return, u'\r')},
+         "\x1a\r"},
+    };
+    for (const auto& c : cases) {
+        keyeventstate st;
+        std::string got;
+        for (const keyevent& e : ctrlz)
+            got += keyeventbytes(e, st, marked).bytes;
+        for (const keyevent& e : c.after)
+            got += keyeventbytes(e, st, marked).bytes;
+        EXPECT_EQ(got, c.bytes) << c.what;
     }
 }
 

@@ -14,10 +14,15 @@ namespace {
 // The pieces as "[act]" for a sequence and the text itself, in order.
 std::string shown(std::string_view out) {
     std::string s;
-    std::string_view names[] = {"", "[home]", "[erasescreen]", "[eraseline]", "[none]"};
-    for (const vtpiece& p : vtpieces(out))
+    std::string_view names[] = {"",       "[home]",       "[erasescreen]", "[eraseline]",
+                                "[none]", "[erasebelow]", "[up",           "[right",
+                                "[left"};
+    for (const vtpiece& p : vtpieces(out)) {
         s += p.act == vtact::text ? std::string(p.bytes)
                                   : std::string(names[static_cast<int>(p.act)]);
+        if (p.count > 0)
+            s.append(" ").append(std::to_string(p.count)).append("]");
+    }
     return s;
 }
 
@@ -45,8 +50,13 @@ TEST(Sequences, TheProgramsOutputSplitsIntoTextAndActs) {
         {"bye\n" + std::string(seq_altoff), "bye\n[none]"},
         {"", ""},
         {"no sequence", "no sequence"},
+        // A line being edited: the cursor's moves with their counts, and the erase below.
+        {"ab\x1b[2A\r\x1b[14C\x1b[Jxyz\x1b[D\x1b[12D",
+         "ab[up 2]\r[right 14][erasebelow]xyz[left 1][left 12]"},
+        {seq_up(1) + seq_right(3) + seq_left(40), "[up 1][right 3][left 40]"},
         // An ESC of no sequence written, or one cut at the end, goes as text.
-        {"a\x1b[Ab", "a\x1b[Ab"},
+        {"a\x1b[Bb", "a\x1b[Bb"},
+        {"a\x1b[5", "a\x1b[5"},
         {"a\x1b", "a\x1b"},
         {"a\x1b[2", "a\x1b[2"},
         {"\x1b\x1b[H", "\x1b[home]"},

@@ -128,6 +128,35 @@ TEST(ReadErrors, AnUnreadableDbIsNotMissing) {
     }
 }
 
+// A report that cannot be written is told with why, by the kind of the system's error: a full
+// disk, a read-only disk, a path too long, access denied; an error of no such kind is told
+// without one.
+TEST(WriteErrors, AreToldByTheirKind) {
+    struct tcase {
+        fault f;
+        const char* why; // "": no line of the kind
+    };
+    const tcase cases[] = {
+        {{"write", "out.dat", 1, "ENOSPC"}, " причина: диск заполнен"},
+        {{"mkstemp", "out.dat", 1, "EROFS"}, " причина: файл или диск только для чтения"},
+        {{"mkstemp", "out.dat", 1, "ENAMETOOLONG"}, " причина: слишком длинный путь"},
+        {{"rename", "out.dat", 1, "EACCES"}, " причина: нет доступа"},
+        {{"fsync", "out.dat", 1, "EIO"}, ""},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.f.call + " " + c.f.err);
+        scratch d;
+        d.writefile("db.dat", storage(olddb));
+        scriptrun r = runscript(d, s_analyse, scriptopts{c.f});
+        EXPECT_TRUE(
+            has(r.output, "не удалось записать файл out.dat, результаты поиска не сохранены\n" +
+                              std::string(c.why)))
+            << r.output;
+        EXPECT_EQ(has(r.output, "причина"), *c.why != '\0') << r.output;
+        EXPECT_TRUE(onlyfiles(d, {"db.dat"})) << r.output;
+    }
+}
+
 // Yes to "создать файл?" and then no file to fill: the dialogue tells why.
 TEST(ReadErrors, TheProbeAfterCreatingTellsWhy) {
     struct tcase {

@@ -1,6 +1,10 @@
 // The pseudo-terminal harness: a run in a directory of its own, what it shows and its files.
 #include "e2e/pty.h"
 
+#include <locale.h>
+#include <wchar.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "common/locale.h"
@@ -28,6 +32,7 @@ ptyrun::ptyrun(const ptyopts& o) {
     l.uid = o.uid;
     l.setup = o.setup;
     prog_ = std::make_unique<child>(l);
+    sizes_.push_back(size{0, o.rows, o.cols});
 }
 
 ptyrun::~ptyrun() {
@@ -92,6 +97,49 @@ std::string ptyrun::screen() const {
         r += s[i];
     }
     return r;
+}
+
+void ptyrun::resize(int rows, int cols) {
+    sizes_.push_back(size{output().size(), rows, cols});
+    prog_->resize(rows, cols);
+}
+
+namespace {
+
+// The columns of a character as the C library has them in UTF-8.
+int libcwidth(char32_t cp) {
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    locale_t was = uselocale(utf8);
+    int w = wcwidth(static_cast<wchar_t>(cp));
+    uselocale(was);
+    return w;
+}
+
+} // namespace
+
+vt ptyrun::display() const {
+    // A size not known to the program is one it has no part in: the terminal's own.
+    auto known = [](int n, int dflt) { return n > 0 ? n : dflt; };
+    vt v(known(sizes_[0].rows, 24), known(sizes_[0].cols, 80), libcwidth);
+    const std::string& out = output();
+    std::size_t at = 0;
+    for (const size& z : sizes_) {
+        std::size_t to = std::min(z.from, out.size());
+        if (to > at)
+            v.feed(charmap_ == "UTF-8" ? out.substr(at, to - at)
+                                       : toutf8(out.substr(at, to - at), charmap_.c_str()));
+        at = std::max(at, to);
+        v.resize(known(z.rows, 24), known(z.cols, 80));
+    }
+    v.feed(charmap_ == "UTF-8" ? out.substr(at) : toutf8(out.substr(at), charmap_.c_str()));
+    return v;
+}
+
+bool ptyrun::waitdisplay(std::string_view want, int ms) {
+    if (!until([&] { return display().text() == want; }, ms))
+        return false;
+    mark_ = output().size();
+    return true;
 }
 
 int ptyrun::clears() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/scratch.h"
+#include "common/vt.h"
 #include "e2e/launch.h"
 
 // What the program writes to clear the screen on the alternate screen, as in these runs (a
@@ -78,7 +79,13 @@ class ptyrun {
 
     // The terminal's settings as the program left them (read through the terminal itself).
     termios attrs() const { return prog_->attrs(); }
-    void resize(int rows, int cols) { prog_->resize(rows, cols); }
+    void resize(int rows, int cols);
+    // What the terminal shows now: all output so far on the tests' small terminal (common/vt.h),
+    // in UTF-8, each resize taken where the output stood when it came, characters as wide as
+    // the C library's wcwidth says.
+    vt display() const;
+    // The same, waited for: until its text (vt::text) is `want`; false after `ms` milliseconds.
+    bool waitdisplay(std::string_view want, int ms = 5000);
     // See child::stopoutput and child::stopreading.
     void stopoutput() { prog_->stopoutput(); }
     void stopreading() { prog_->stopreading(); }
@@ -105,6 +112,11 @@ class ptyrun {
     std::string charmap_;
     std::unique_ptr<child> prog_;
     std::size_t mark_ = 0;
+    struct size {
+        std::size_t from; // the output's length when the size came
+        int rows, cols;
+    };
+    std::vector<size> sizes_;
 };
 
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be

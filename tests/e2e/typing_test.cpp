@@ -54,8 +54,9 @@ TEST(Typing, TheLineAsEditedIsTheWordsStored) {
         {"Ctrl+H over a letter, KOI8-R", "KOI8-R", "Тверб\bь Мира 7\r", false, ""},
         {"Ctrl+U", "UTF-8", "Москва Лесная\x15Тверь Мира 7\r", false, ""},
         {"Ctrl+W", "UTF-8", "Тверь Лесная 3\x17\x17Мира 7\r", false, ""},
-        {"arrows inside a word", "UTF-8", "Тве\x1b[Dрь Ми\x1b[C\x1bOAра 7\r", false, ""},
-        {"Home, Delete, F1, F12", "UTF-8", "Тверь\x1b[H\x1b[3~\x1bOP\x1b[24~ Мира 7\r", false, ""},
+        {"arrows inside a word", "UTF-8", "Тврь\x1b[D\x1b[Dе\x1b[F Ми\x1bOAра 7\r", false, ""},
+        {"Home, Delete, F1, F12, End", "UTF-8", "ХТверь\x1b[H\x1b[3~\x1bOP\x1b[24~\x1b[F Мира 7\r",
+         false, ""},
         {"typed ahead", "UTF-8", "Тверь Мира 7\r", true, shown},
         {"typed ahead and edited", "IBM866", "Тверб\x7fь Мира 7\r", true,
          "Тверб\b \bь" + shown.substr(10)},
@@ -122,15 +123,18 @@ TEST(Typing, ARedrawShowsTheWordTypedSoFar) {
         t.writefile("db.dat", "");
         ASSERT_TRUE(startfill(t) && answer(t, q_shop, true) && see(t, "город "));
         t.send("Тверь Ми\x1b[Dх\x7f"); // what was taken back is not drawn again
-        ASSERT_TRUE(t.waitfor("\b \b"));
         t.settle();
         int clears = t.clears();
         c.wake(t);
         ASSERT_TRUE(see(t, "город Тверь Ми"));
         t.settle();
         EXPECT_GT(t.clears(), clears);
-        EXPECT_EQ(fromconsole(t, t.screen()), addressscreen("Тверь Ми"));
-        t.send("ра 7\r");
+        vt v = t.display();
+        EXPECT_EQ(v.text(),
+                  "ввести данные?\n << Yes >>    no\n адрес магазина\n        город Тверь Ми");
+        EXPECT_EQ(v.row(), 3);
+        EXPECT_EQ(v.col(), 21); // on the "и", where the cursor was left
+        t.send("\x1b[Fра 7\r");
         ASSERT_TRUE(finish(t) && pastpause(t));
         EXPECT_EQ(t.readfile("db.dat"), tverfile);
     }

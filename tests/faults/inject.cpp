@@ -39,9 +39,13 @@ struct errname {
     int value;
 };
 constexpr errname errnames[] = {
-    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EPERM", EPERM}, {"EFBIG", EFBIG},
-    {"EROFS", EROFS},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT}, {"EINTR", EINTR}, {"EBADF", EBADF},
-    {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM}, {"EPIPE", EPIPE},
+    {"EIO", EIO},       {"ENOSPC", ENOSPC},
+    {"EACCES", EACCES}, {"EPERM", EPERM},
+    {"EFBIG", EFBIG},   {"EROFS", EROFS},
+    {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
+    {"EINTR", EINTR},   {"EBADF", EBADF},
+    {"EISDIR", EISDIR}, {"ENOMEM", ENOMEM},
+    {"EPIPE", EPIPE},   {"ENAMETOOLONG", ENAMETOOLONG},
 };
 
 int parseerrno(const char* s) {

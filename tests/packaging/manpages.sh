@@ -19,7 +19,7 @@ for page in "$man/shopprice.1" "$man/ru/shopprice.1"; do
 
     text=$(groff -man -Tutf8 -K utf8 -P-cbou "$page" 2>/dev/null)
     for word in db.dat db.dat.bak out.dat --help --version CP1251 LC_CTYPE \
-        Esc Backspace Ctrl+U Ctrl+W Ctrl+D "<< Yes >>    no"; do
+        Esc Backspace Delete Ctrl+U Ctrl+W Ctrl+K Ctrl+D "<< Yes >>    no"; do
         grep -qF -- "$word" <<<"$text" || fail "$page does not name $word"
     done
 done

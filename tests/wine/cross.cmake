@@ -25,3 +25,7 @@ file(GLOB winunits_src CONFIGURE_DEPENDS wine/units/*.cpp)
 add_executable(test_winunits ${winunits_src})
 target_link_libraries(test_winunits PRIVATE sptext GTest::gtest GTest::gtest_main)
 add_test(NAME wine_test_winunits COMMAND test_winunits)
+
+# A program of Windows' own that holds a file open against its deletion, as an editor does: the
+# end-to-end tests under Wine hold db.dat with it.
+add_executable(holdfile wine/holder/holdfile.cpp)

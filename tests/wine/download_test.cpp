@@ -104,7 +104,8 @@ TEST(Download, TheZipHoldsTheProgramAWindowsReadmeAndTheLicence) {
     ASSERT_EQ(st, 0) << out;
     EXPECT_EQ(filesin(unpacked.path(name)),
               (std::vector<std::string>{"LICENSE", "README.txt", "shopprice.exe"}));
-    EXPECT_EQ(unpacked.readfile(name + "/shopprice.exe"), readall(winbuilt("shopprice.exe")));
+    EXPECT_TRUE(unpacked.readfile(name + "/shopprice.exe") == readall(winbuilt("shopprice.exe")))
+        << "the zip's shopprice.exe is not the one built";
     std::string readme = unpacked.readfile(name + "/README.txt");
     ASSERT_FALSE(readme.empty());
     std::size_t lf = 0, crlf = 0;

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/shops.h"
 #include "e2e/screens.h"
 #include "e2e/scripted.h"
@@ -117,6 +119,28 @@ TEST(Program, TypedWordsInEveryCodePageAndTerminalEncoding) {
     }
 }
 
+// On a console the program writes UTF-16 and takes each key's UTF-16 character, so every code
+// page reads the same: 437 and 850 (an English and a Western European Windows) show the menu in
+// Cyrillic, and a Cyrillic word, « and » (which 866 lacks) reach db.dat in Windows-1251; a
+// character Windows-1251 lacks is refused, named, and asked again.
+TEST(Program, EveryCodePageReadsAndTypesRight) {
+    const std::string want = crlf(storage("\n0\nТверь\n«Мира»\n7\n***"));
+    for (int codepage : {437, 850, 866, 65001}) {
+        SCOPED_TRACE(codepage);
+        wineopts o;
+        o.codepage = codepage;
+        winerun t(exe(), o);
+        ASSERT_TRUE(see(t, "кодовая страница: " + std::to_string(codepage)));
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true) && answer(t, q_shop, true));
+        ASSERT_TRUE(typeline(t, "город ", "Twéed"));
+        ASSERT_TRUE(see(t, "в слове есть знаки, которых нет в кодировке Windows-1251"));
+        ASSERT_TRUE(typeline(t, "город ", "Тверь") && typeline(t, "улица ", "«Мира»") &&
+                    typeline(t, "номер дома ", "7") && finish(t));
+        EXPECT_EQ(t.readfile("db.dat"), want);
+    }
+}
+
 // The worked example, on a db.dat as the Linux program writes it (line feeds only).
 TEST(Program, AnalysisOfThreeShopsWritesOutDatWithCrlf) {
     winerun t(exe());
@@ -192,6 +216,81 @@ TEST(Program, AFillingKeepsTheOldFileAndHoldsOffASecondCopy) {
     EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
     EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
     EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
+// db.dat held open by another Windows program (an editor, a backup program: open, but not for
+// deleting) is told at the filling's start, before its first question, so that nothing is typed
+// in vain; a hold of a moment (an antivirus, an indexer) when the filling ends fails nothing, as
+// the replacement tries again; a hold that lasts fails it, told by its kind, db.dat as it was.
+TEST(Program, ADbDatAnotherProgramHoldsIsToldAtOnceAndAMomentsHoldPasses) {
+    const std::string holder = winbuilt("tests/holdfile.exe");
+    {
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        wineopts there;
+        there.in = &t.files();
+        there.args = {"db.dat"};
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
+        ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+        EXPECT_EQ(t.text().find("ввести данные?"), std::string::npos) << t.text();
+        EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+    }
+    for (bool moment : {true, false}) {
+        SCOPED_TRACE(moment ? "held a moment" : "held for good");
+        winerun t(exe());
+        t.writefile("db.dat", storage(oneshop));
+        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+        ASSERT_TRUE(t.showsexactly(yesno(q_shop, true))) << t.screen();
+        wineopts there;
+        there.in = &t.files();
+        there.args = {"db.dat"};
+        if (moment)
+            there.args.push_back("700");
+        winerun h(holder, there);
+        ASSERT_TRUE(see(h, "held"));
+        ASSERT_TRUE(answer(t, q_shop, false));
+        if (moment) {
+            ASSERT_TRUE(see(t, closing));
+            EXPECT_EQ(t.readfile("db.dat"), crlf(storage(mirashop)));
+        } else {
+            ASSERT_TRUE(
+                see(t, "файл db.dat записать не удалось, в нём осталось прежнее содержимое"));
+            ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
+            EXPECT_EQ(t.readfile("db.dat"), storage(oneshop));
+        }
+        EXPECT_EQ(t.readfile("db.dat.bak"), storage(oneshop));
+    }
+}
+
+// A folder whose path is near MAX_PATH deep: db.dat fits in it, its temporary file does not,
+// so the program's names reach the system in their "\\?\" form; a filling and a report work.
+TEST(Program, AFolderNearMaxPathDeep) {
+    scratch root;
+    std::string sub;
+    // Windows sees the folder as "Z:" and its path: 250 characters.
+    while (root.path(sub).size() + 2 < 250) {
+        std::size_t room = std::min<std::size_t>(100, 250 - 2 - root.path(sub).size() - 1);
+        sub.append(sub.empty() ? "" : "/").append(room, 'd');
+        ASSERT_EQ(mkdir(root.path(sub).c_str(), 0755), 0) << sub;
+    }
+    ASSERT_EQ(root.path(sub).size() + 2, 250u);
+    wineopts o;
+    o.in = &root;
+    o.sub = sub;
+    winerun t(exe(), o);
+    t.writefile(sub + "/db.dat", storage(threeshops));
+    ASSERT_TRUE(toproducts(t, 3));
+    t.send(k_enter);
+    ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
+    EXPECT_EQ(t.readfile(sub + "/out.dat"), crlf(storage(threeshopsbread)));
+    t.send(" ");
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && finish(t));
+    EXPECT_EQ(t.readfile(sub + "/db.dat"), crlf(storage(mirashop)));
+    EXPECT_EQ(t.readfile(sub + "/db.dat.bak"), storage(threeshops));
 }
 
 // A lone Esc is a key at once, not the start of a sequence: it leaves a filling, which drops

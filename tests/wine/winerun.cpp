@@ -201,7 +201,7 @@ launchopts winerun::launch(const std::string& exe, const wineopts& o) const {
     l.env.insert(l.env.end(), {"TERM=xterm", "LANG=" + o.locale, "LC_ALL=" + o.locale});
     if (access((std::string(LOCALE_DIR) + "/" + o.locale).c_str(), F_OK) == 0)
         l.env.push_back(std::string("LOCPATH=") + LOCALE_DIR);
-    l.dir = files_->dir();
+    l.dir = o.sub.empty() ? files_->dir() : files_->path(o.sub);
     l.rows = o.rows;
     l.cols = o.cols;
     l.in = o.pipein ? input::pipe : input::terminal;

@@ -22,6 +22,7 @@ struct wineopts {
     bool pipein = false;           // standard input a pipe instead of the terminal
     int codepage = 0; // the console's code page set first (by cmd's chcp), 0: the locale's
     const scratch* in = nullptr; // run in this folder (another run's) instead of a fresh one
+    std::string sub;             // run in this folder below it, made by the test ("": itself)
 };
 
 // Where wine is (SHOPPRICE_WINE in the environment, else what CMake found); "" when nowhere.

@@ -16,9 +16,12 @@ struct filelock {
 };
 
 enum class lockstate {
-    held,       // the lock is taken
-    busy,       // another process holds it
-    unsupported // it could not be taken for another reason (no such file, no locks there)
+    held,         // the lock is taken
+    busy,         // another process of the same user holds it
+    otheruser,    // a process of another user holds it
+    otherprogram, // a lock of another kind keeps it off (a reader's lock of the whole file)
+    unsupported   // it could not be taken for another reason (no such file, not writable, no
+                  // locks there)
 };
 
 // Takes the lock on the file `name` without waiting; `l` holds nothing yet. The lock is on the

@@ -2,6 +2,9 @@
 // the file itself, which dies with its process. A write lock is taken only on a descriptor open
 // for writing, so only a user who could write the file can hold it; a reader's flock, or a
 // descriptor of the same file closed elsewhere in the program, leaves it alone.
+//
+// The lock is on bytes far past the end of any db.dat: one that the filling copy holds, and one
+// more whose place is its user's id, so that a copy kept off can tell who keeps it off.
 
 #include "files/lock.h"
 
@@ -15,6 +18,33 @@ namespace {
 
 // Tries before giving up on a file that keeps being replaced under the lock.
 constexpr int tries = 10;
+
+constexpr off_t fillbyte = off_t(1) << 62; // held by the filling copy
+// whobase + the user's id: who that copy runs as; a byte apart, so that the two locks are never
+// merged into one.
+constexpr off_t whobase = fillbyte + 2;
+constexpr off_t whoroom = off_t(1) << 32; // room for every user id
+
+// Asks (F_OFD_SETLK) for, or about (F_OFD_GETLK), a write lock of `len` bytes at `start`.
+bool lockbytes(int fd, int cmd, off_t start, off_t len, struct flock& l) {
+    l = {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = start;
+    l.l_len = len;
+    return fcntl(fd, cmd, &l) == 0;
+}
+
+// Who keeps the open `fd` from the filling's byte.
+lockstate keptoff(int fd) {
+    struct flock l;
+    if (!lockbytes(fd, F_OFD_GETLK, whobase, whoroom, l) || l.l_type == F_UNLCK)
+        return lockstate::busy; // a copy that has not yet said who it is
+    if (l.l_type != F_WRLCK || l.l_len != 1 || l.l_start < whobase)
+        return lockstate::otherprogram;
+    return static_cast<uid_t>(l.l_start - whobase) == geteuid() ? lockstate::busy
+                                                                : lockstate::otheruser;
+}
 
 // True when the open `fd` is still the file that stands under `name`.
 bool stillthere(int fd, const char* name) {
@@ -35,14 +65,14 @@ lockstate lockfile(filelock& l, const char* name) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return lockstate::unsupported;
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
-        if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
-            int err = errno;
+        struct flock asked;
+        if (!lockbytes(fd, F_OFD_SETLK, fillbyte, 1, asked)) {
+            lockstate why =
+                errno == EAGAIN || errno == EACCES ? keptoff(fd) : lockstate::unsupported;
             close(fd);
-            return err == EAGAIN || err == EACCES ? lockstate::busy : lockstate::unsupported;
+            return why;
         }
+        lockbytes(fd, F_OFD_SETLK, whobase + static_cast<off_t>(geteuid()), 1, asked);
         // A copy that finished its filling meanwhile renamed a new file over the one locked
         // here, and let its lock go: the lock must be on the file that stands there now.
         if (stillthere(fd, name)) {

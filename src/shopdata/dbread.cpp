@@ -1,6 +1,6 @@
 // Reading db.dat. The file comes in pieces through a buffer of bounded size; a small cursor
 // walks it word by word and counts line feeds, so a refused file can name its line. Shops go
-// straight onto the stack. The count of shops ahead only scans the bytes for end marks.
+// straight onto the stack.
 #include "shopdata/dbread.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "shopdata/charset.h"
 #include "text/codepage.h"
 #include "text/words.h"
 
@@ -100,7 +101,8 @@ struct cursor {
     // Drops the bytes before `keep`, moves the rest to the front and reads more after them;
     // false when no more came.
     bool more(std::size_t keep) {
-        std::memmove(buf.data(), buf.data() + keep, len - keep);
+        if (keep > 0)
+            std::memmove(buf.data(), buf.data() + keep, len - keep);
         len -= keep;
         at -= keep;
         bool got = false;
@@ -155,6 +157,14 @@ struct cursor {
             from = 0;
             if (!got)
                 break;
+        }
+        // A Ctrl+Z that is the file's last byte ends its text: it is no part of the last word,
+        // and no word when it stands alone.
+        if (!cut && at == len && end && at > from && buf[at - 1] == ctrlz) {
+            buf[--len] = 0;
+            at = len;
+            if (at == from)
+                return false;
         }
         w.nul = at < len && buf[at] == 0;
         w.cut = cut;
@@ -275,6 +285,16 @@ bool startshop(cursor& in, const dbword& word, shopstack& sshop, offerlist& offe
 // The probe, then every shop: a file with no word, or whose first word runs to the very end,
 // holds no shop; a NUL is told even there.
 dbread readall(cursor& in, shopstack& sshop, offerlist& offers, dbfault& fault) {
+    // The encoding is judged on the file's first piece as a whole, however the source hands
+    // it out.
+    while (in.more(0)) {
+    }
+    fault.charset = charsetof({in.buf.data(), in.len}, in.end);
+    if (fault.charset != dbcharset::cp1251) {
+        fault.line = 0;
+        fault.what = charsetname(fault.charset);
+        return dbread::refused;
+    }
     dbword word;
     if (!in.next(word))
         return dbread::empty;
@@ -285,21 +305,6 @@ dbread readall(cursor& in, shopstack& sshop, offerlist& offers, dbfault& fault) 
             return dbread::refused;
     } while (in.next(word));
     return dbread::loaded;
-}
-
-// The end marks in `bytes` that start at `from` or later: "***" with whitespace (or the file's
-// start) before it and whitespace after it; a mark that ends with `bytes` counts when `closed`,
-// the file ending there. A mark is looked for four bytes on from one just seen: nothing
-// between can have whitespace before it.
-long long marksin(std::string_view bytes, std::size_t from, bool closed) {
-    long long n = 0;
-    for (std::size_t at = bytes.find(endmark, from); at != std::string_view::npos;
-         at = bytes.find(endmark, at + endmark.size() + 1)) {
-        std::size_t after = at + endmark.size();
-        bool before = at == 0 || isspacebyte(bytes[at - 1]);
-        n += before && (after < bytes.size() ? isspacebyte(bytes[after]) : closed);
-    }
-    return n;
 }
 
 } // namespace
@@ -336,35 +341,6 @@ bool parseshopno(std::string_view word, std::int32_t& value) {
         return false;
     value = v;
     return true;
-}
-
-long long dbmaxshops(const dbsource& src) {
-    // The last bytes of each piece stay in front of the next one, so that a mark that the
-    // piece's edge cuts, or whose following byte is yet to come, is seen there whole.
-    constexpr std::size_t kept = endmark.size() + 1;
-    std::vector<char> buf(kept + dbpiece);
-    std::size_t keep = 0; // bytes carried over from the piece before
-    long long n = 0;
-    for (;;) {
-        std::ptrdiff_t got = src(buf.data() + keep, dbpiece);
-        if (got < 0)
-            return -1;
-        std::size_t len = keep + std::min(static_cast<std::size_t>(got), dbpiece);
-        // No load reaches past a NUL: the bytes end there, and a mark just before it is no
-        // word of its own.
-        auto* nul = static_cast<const char*>(std::memchr(buf.data() + keep, 0, len - keep));
-        if (nul)
-            len = static_cast<std::size_t>(nul - buf.data());
-        bool last = got == 0 || nul;
-        // Marks that start in the carried bytes but before the last three were counted with
-        // the piece before; a buffer that starts with the file holds fewer than `kept` of them.
-        n += marksin({buf.data(), len}, keep < endmark.size() ? 0 : keep - endmark.size(),
-                     last && !nul);
-        if (last)
-            return n;
-        keep = std::min(len, kept);
-        std::memmove(buf.data(), buf.data() + len - keep, keep);
-    }
 }
 
 dbread dbload(const dbsource& src, shopstack& sshop, offerlist& offers, dbfault& fault) {

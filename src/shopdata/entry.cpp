@@ -254,6 +254,24 @@ void finish(filling& fill, bool written) {
     getkey();
 }
 
+// Takes the filling's lock, or tells who keeps it off; a lock the system cannot give leaves the
+// filling to go on, as it always could.
+bool takelock(filling& fill) {
+    switch (lockfile(fill.lock, dbname)) {
+    case lockstate::busy:
+        cyrout(" файл db.dat сейчас заполняет другая копия программы\n"_w);
+        return false;
+    case lockstate::otheruser:
+        cyrout(" файл db.dat сейчас заполняет другой пользователь\n"_w);
+        return false;
+    case lockstate::otherprogram:
+        cyrout(" файл db.dat сейчас занят другой программой\n"_w);
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Everything the filling needs at its end, made ready before its first question: db.dat's
 // replacement begun, and db.dat.bak's with it. False, told, when either cannot be had.
 bool fillready(filling& fill) {
@@ -342,10 +360,8 @@ void fillentry() {
     // Two fillings at once would lose one of them: the first to start holds the lock until
     // its db.dat is in place.
     filling fill;
-    if (lockfile(fill.lock, dbname) == lockstate::busy) {
-        cyrout(" файл db.dat сейчас заполняет другая копия программы\n"_w);
+    if (!takelock(fill))
         return;
-    }
     // The old db.dat stays whole until the new one is complete.
     if (!fillready(fill) || !dbfree())
         return;

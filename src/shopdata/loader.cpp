@@ -8,6 +8,7 @@
 #include "files/readfile.h"
 #include "shopdata/blocks.h"
 #include "shopdata/dbread.h"
+#include "shopdata/recode.h"
 
 namespace {
 
@@ -32,13 +33,22 @@ bool expectshops() {
     return true;
 }
 
-// Tells why db.dat was not loaded, and pauses.
+// Tells why db.dat was not loaded, and pauses: the line and what is wrong there, or the
+// encoding the file is in and the way back to Windows-1251.
 void tellfault(const dbfault& fault) {
-    cyrout("ошибка в файле db.dat, строка "_w);
-    rawout(std::to_string(fault.line));
-    cyrout(": "_w);
-    cyrout(fault.what);
-    cyrout("\nфайл не загружен\n"_w);
+    if (fault.charset != dbcharset::cp1251) {
+        cyrout("ошибка в файле db.dat: он записан в кодировке "_w);
+        cyrout(fault.what);
+        cyrout(", а нужна Windows-1251\n"_w);
+        cyrout(recodehint(fault.charset));
+    } else {
+        cyrout("ошибка в файле db.dat, строка "_w);
+        rawout(std::to_string(fault.line));
+        cyrout(": "_w);
+        cyrout(fault.what);
+        cyrout("\n"_w);
+    }
+    cyrout("файл не загружен\n"_w);
     conpause();
 }
 

@@ -171,6 +171,29 @@ TEST(AnalysisItem, ARefusedFileLeavesTheOldReport) {
     EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
+// A db.dat saved in UTF-8 is refused, naming its encoding and the command that turns it back;
+// one that Windows' `copy /a` ended with a Ctrl+Z loads as it is.
+TEST(AnalysisItem, AFileInUTF8IsRefusedWithTheWayBackAndACtrlZAtItsEndIsNoByteOfIt) {
+    ptyrun t;
+    const std::string utf8(twoshops);
+    t.writefile("db.dat", utf8);
+    ASSERT_TRUE(choose(t, 1));
+    ASSERT_TRUE(see(t, crlf("ошибка в файле db.dat: он записан в кодировке UTF-8, а нужна "
+                            "Windows-1251\n"
+                            "перекодируйте его командой\n"
+                            "  iconv -f UTF-8 -t CP1251 db.dat > db1251.dat && mv db1251.dat "
+                            "db.dat\n"
+                            "файл не загружен\n")));
+    ASSERT_TRUE(pastpause(t));
+    ASSERT_TRUE(see(t, "стек пуст"));
+    ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
+    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_EQ(t.readfile("db.dat"), utf8);
+
+    t.writefile("db.dat", storage(twoshops) + "\r\n\x1a");
+    EXPECT_TRUE(toproducts(t, 2));
+}
+
 TEST(AnalysisItem, AReportThatCannotBeWrittenIsToldAndTheShopsAreTakenAllTheSame) {
     ptyrun t;
     t.writefile("db.dat", storage(twoshops));

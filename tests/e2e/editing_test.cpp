@@ -198,12 +198,17 @@ TEST(Editing, AfterARefusedWordTheRestOfItsLineIsDropped) {
         SCOPED_TRACE("through a pipe");
         scratch d(unprivuid());
         d.writefile("db.dat", "");
-        scriptrun r = runscript(d, "\x1b[B\r\r\r" + city30 + " Лесная 3\n" + city30 +
-                                       "\nТверь\nМира\n7\n" + s_endfill);
+        // And a day its month lacks, the date typed on one line with a word after it.
+        scriptrun r =
+            runscript(d, "\x1b[B\r\r\r" + city30 + " Лесная 3\n" + city30 +
+                             "\nТверь\nМира\n7\n\rхлеб\n25.5\n31 4 2005 молоко\n30\n" + s_endfill);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(has(r.output, refused + dropped + "\tгород " + refused + "\tгород "))
             << r.output;
-        EXPECT_EQ(d.readfile("db.dat"), tverfile);
+        EXPECT_TRUE(
+            has(r.output, " в этом месяце 30 дней, введите день заново\n" + dropped + " день  "))
+            << r.output;
+        EXPECT_EQ(d.readfile("db.dat"), storage("\n0\nТверь\nМира\n7\nхлеб\n25.5\n30.4.2005\n***"));
     }
 }
 

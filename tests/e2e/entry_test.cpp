@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/files.h"
+#include "common/scratch.h"
 #include "common/shops.h"
 #include "e2e/launch.h"
 #include "e2e/screens.h"
@@ -393,10 +394,39 @@ TEST(EntryItem, ALastStepThatFailsKeepsTheTypedShopsInAFileOfTheirOwn) {
     }
 }
 
+// Memory that runs out at the last step, where the old content is copied, loses nothing typed
+// either: it stays in db.dat.new, and the message says why db.dat is as it was.
+TEST(EntryItem, MemoryRunningOutAtTheLastStepKeepsTheTypedShops) {
+    scratch armdir;
+    const std::string armed = armdir.path("armed");
+    ptyopts o;
+    // From the last answer on, the first allocation as large as a piece of the copy fails.
+    o.env = faultvars({"new", "", 1});
+    o.env.push_back("FAULT_ARMED=" + armed);
+    o.env.push_back("FAULT_SIZE=65536");
+    ptyrun t(o);
+    std::string old = storage(oneshop);
+    while (old.size() < 200000) // more than a piece of the copy
+        old += storage("\n1\nTver\nMira\n7\n***");
+    t.writefile("db.dat", old);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    std::ofstream(armed) << "";
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, "не хватило памяти: файл db.dat оставлен прежним, введённое записано в "
+                       "файл db.dat.new"));
+    ASSERT_EQ(unlink(armed.c_str()), 0);
+    t.send("x");
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.readfile("db.dat"), old);
+    EXPECT_EQ(t.readfile("db.dat.new"), storage(mirashop));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.new"}));
+}
+
 // A link put in db.dat's place while the filling is put in place lends the new db.dat neither
 // its target's bits nor its owner, and nothing is written through it.
 TEST(EntryItem, ALinkPutInDbDatsPlaceAtTheEndLendsItNothing) {
-    std::string holddir = scratchdir("shopprice-hold"), held = holddir + "/held";
+    scratch holddir;
+    const std::string held = holddir.path("held");
     ptyopts o;
     // Held at the sync of the new db.dat, before its bits are given.
     o.env = faultvars({"fsync", "db.dat.tmp", 1});
@@ -426,7 +456,6 @@ TEST(EntryItem, ALinkPutInDbDatsPlaceAtTheEndLendsItNothing) {
     EXPECT_EQ(st.st_uid, geteuid());
     EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
     EXPECT_EQ(t.readfile("theirs"), "theirs");
-    EXPECT_TRUE(removetree(holddir));
 }
 
 } // namespace

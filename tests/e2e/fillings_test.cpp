@@ -14,6 +14,7 @@
 
 #include "common/scratch.h"
 #include "common/shops.h"
+#include "e2e/launch.h"
 #include "e2e/screens.h"
 #include "e2e/scripted.h"
 
@@ -105,6 +106,24 @@ TEST(Fillings, AReadersLockStopsNoFilling) {
     ASSERT_TRUE(startfill(a) && shop(a, "Тверь", "Мира", "7") && finish(a));
     EXPECT_EQ(a.readfile("db.dat"), storage(mirashop));
     close(fd);
+}
+
+// A filling of another user's copy is told as that user's, not as a copy of one's own.
+TEST(Fillings, AFillingOfAnotherUserIsToldAsTheirs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a copy of another user needs root to start it";
+    ptyopts oa;
+    oa.uid = unprivuid();
+    ptyrun a(oa);
+    a.writefile("db.dat", storage(oneshop));
+    ASSERT_EQ(chmod(a.path("db.dat").c_str(), 0666), 0);
+    ASSERT_TRUE(startfill(a) && showsexactly(a, yesno(q_shop, true)));
+    ptyopts ob;
+    ob.in = &a.files();
+    ptyrun b(ob);
+    EXPECT_TRUE(startfill(b) && see(b, "файл db.dat сейчас заполняет другой пользователь") &&
+                pastpause(b) && showsexactly(b, mainmenu(0)));
+    EXPECT_EQ(b.output().find(busy), std::string::npos);
 }
 
 // The lock dies with its process, however it ends, and leaves no file of its own.

@@ -17,6 +17,7 @@
 //                and then lets the call go on
 //   FAULT_ARMED  a file: watched calls count only from the first one that finds it there, so
 //                that a test, creating it, chooses the moment from which the Nth is counted
+//   FAULT_SIZE   for new: only allocations of at least this many bytes count
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -262,7 +263,8 @@ int unlink(const char* path) {
 
 // The allocation every new expression and standard container of the program makes.
 void* operator new(std::size_t n) {
-    if (fails("new", nullptr))
+    static const char* least = std::getenv("FAULT_SIZE");
+    if ((!least || n >= static_cast<std::size_t>(std::atol(least))) && fails("new", nullptr))
         throw std::bad_alloc();
     static auto real = next<void* (*)(std::size_t)>("_Znwm");
     return real(n);

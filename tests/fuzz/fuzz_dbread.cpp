@@ -24,7 +24,9 @@ template <std::size_t N> void terminated(const std::array<char, N>& field) {
 // `sshop` on the way.
 void check(bool ok, shopstack& sshop, const offerlist& offers, const dbfault& fault) {
     if (!ok) {
-        if (!sshop.empty() || offers.count != 0 || fault.line < 1 || fault.what.empty())
+        // A refusal names a line, or the whole file's other encoding.
+        bool whole = fault.charset != dbcharset::cp1251;
+        if (!sshop.empty() || offers.count != 0 || (fault.line < 1) != whole || fault.what.empty())
             std::abort();
         return;
     }
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     offerlist offers2;
     dbfault fault2;
     if (dbload(piecesof(bytes), again, offers2, fault2) != r || again.size() != sshop.size() ||
-        offers2.count != offers.count || fault2.line != fault.line || fault2.what != fault.what)
+        offers2.count != offers.count || fault2.line != fault.line || fault2.what != fault.what ||
+        fault2.charset != fault.charset)
         std::abort();
     emptystack(again);
     check(r != dbread::refused, sshop, offers, fault);

@@ -124,6 +124,10 @@ TEST(Reader, GoodFilesLoadWhole) {
          {"0 " + rep("c", 29) + " " + rep("s", 29) + " " + rep("h", 15) + " 1"},
          {"0 " + name51 + " 1"}},
         {"\"***\" as an address word", "0 *** *** *** ***", {"0 *** *** *** 0"}, {}},
+        {"a Ctrl+Z as the last byte, after the end mark", twoshopsfile("\r\n") + "\x1a", exshops,
+         exoffers},
+        {"a Ctrl+Z as the last byte, after a line end", twoshopsfile("\r\n") + "\r\n\x1a", exshops,
+         exoffers},
         {"20 products in a shop, 50 in the file",
          shopof(0, 20) + shopof(1, 20) + shopof(2, 10),
          {"2 c s h 10", "1 c s h 20", "0 c s h 20"},
@@ -176,6 +180,11 @@ TEST(Reader, BadFilesAreRefusedWholeNamingTheLine) {
         {"21 products in a shop", shopof(0, 21), 6 + 3 * 20, "в магазине больше 20 товаров"_w},
         {"51 products in the file", shopof(0, 20) + shopof(1, 20) + shopof(2, 11), 136 + 3 * 10,
          "в файле больше 50 товаров"_w},
+        // Only the very last byte is the end of the text.
+        {"a Ctrl+Z before the last line end", good + "\x1a\n", 20,
+         "магазин не закончен: файл кончается до \"***\""_w},
+        {"two Ctrl+Z at the end", good + "\x1a\x1a", 20,
+         "магазин не закончен: файл кончается до \"***\""_w},
         {"NUL in a name", good + "\n2\nc\ns\nh\np\0q\n1\nd\n***"s, 25, "в файле нулевой байт"_w},
         {"NUL as a shop's first byte", good + "\n\0"s, 21, "в файле нулевой байт"_w},
         // A file the probe would call empty is no empty file when its word holds a NUL.
@@ -223,7 +232,11 @@ TEST(Reader, FilesWithoutAShopAreEmpty) {
                           {twoshopsfile("\n"), false},
                           {"0 c s h", false},
                           {std::string("\n").append(rep("w", 3 * dbpiece)), true},
-                          {rep("w", dbpiece) + " ", false}};
+                          {rep("w", dbpiece) + " ", false},
+                          {"\x1a", true},
+                          {"\n\n\x1a", true},
+                          {"0\x1a", true},
+                          {"***\n\x1a", false}};
     for (const kase& k : cases)
         for (std::size_t piece : pieces)
             EXPECT_EQ(load(k.bytes, piece).result == dbread::empty, k.empty)
@@ -245,6 +258,11 @@ TEST(Reader, ShopsAreCountedAheadByTheirEndMarks) {
         {"x*** ***x **** ** *", 0},
         {"*** ***\0 ***"s, 1}, // no load gets past a NUL
         {rep("*", dbpiece + 2) + " *** " + rep("*", 2 * dbpiece), 1},
+        {"*** ***\x1a", 2}, // a Ctrl+Z that ends the file ends the text
+        {"*** \x1a", 1},
+        {"*** ***\x1a\n", 1},
+        {"*** ***\x1a\x1a", 1},
+        {"*** ***\x1a\0"s, 1},
     };
     for (const kase& k : cases)
         for (std::size_t piece : pieces)
@@ -266,6 +284,8 @@ TEST(Reader, AnEdgeBetweenPiecesAnywhereChangesNothing) {
         {"0 c s h ***\n1 c s h ***\0 ***"s, 1},
         {"0 c s h p 1 d ***\n\0"s, 1},
         {"0 *** *** ***\r\n***\r\n", 4},
+        {"0 c s h ***\n1 c s h ***\x1a", 2},
+        {"0 c s h ***\x1a\n", 0},
     };
     for (const kase& k : cases) {
         loaded whole = load(k.bytes, k.bytes.size() + 1);
@@ -353,6 +373,90 @@ TEST(Reader, AnEndlessRunOfZerosIsRefusedAtOnce) {
     given = 0;
     EXPECT_EQ(dbmaxshops(zeros), 0);
     EXPECT_LE(given, dbpiece);
+}
+
+// What the first bytes tell of the encoding. A Windows-1251 text with Cyrillic letters is
+// never valid UTF-8 here; a UTF-8 text is, unless a sequence is broken.
+TEST(Charset, TheFirstBytesGiveAwayUTF8AndUTF16) {
+    const std::string twoshops8(twoshops), twoshops1251 = storage(twoshops);
+    struct kase {
+        const char* what;
+        std::string head;
+        bool whole;
+        dbcharset charset;
+    };
+    const kase cases[] = {
+        {"Windows-1251 with Cyrillic letters", twoshops1251, true, dbcharset::cp1251},
+        {"Windows-1251, all the alphabet",
+         storage("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+                 "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
+         true, dbcharset::cp1251},
+        {"ASCII only", "0 Tver Mira 7 bread 25 1.5.2005 ***", true, dbcharset::cp1251},
+        {"empty", "", true, dbcharset::cp1251},
+        {"UTF-8 with Cyrillic letters", twoshops8, true, dbcharset::utf8},
+        {"UTF-8 with Ukrainian letters", "0 Київ Сім'ї 7 ***", true, dbcharset::utf8},
+        {"UTF-8 without a Cyrillic letter", "0 Café Mira 7 ***", true, dbcharset::cp1251},
+        {"UTF-8 cut by the piece", twoshops8 + "\xd0", false, dbcharset::utf8},
+        {"UTF-8 cut by the file's end", twoshops8 + "\xd0", true, dbcharset::cp1251},
+        {"an overlong form", twoshops8 + "\xc0\xaf", true, dbcharset::cp1251},
+        {"a surrogate", twoshops8 + "\xed\xa0\x80", true, dbcharset::cp1251},
+        {"past U+10FFFF", twoshops8 + "\xf4\x90\x80\x80", true, dbcharset::cp1251},
+        {"a UTF-8 byte-order mark",
+         "\xef\xbb\xbf"
+         "0 c s h ***",
+         true, dbcharset::utf8bom},
+        {"a UTF-8 byte-order mark alone", "\xef\xbb\xbf", true, dbcharset::utf8bom},
+        {"UTF-16 LE",
+         "\xff\xfe\n\0"
+         "0\0"s,
+         true, dbcharset::utf16},
+        {"UTF-16 BE",
+         "\xfe\xff\0\n\0"
+         "0"s,
+         true, dbcharset::utf16},
+    };
+    for (const kase& k : cases)
+        EXPECT_EQ(charsetof(k.head, k.whole), k.charset) << k.what;
+}
+
+// A file in another encoding is refused as a whole, naming it, before any of its words is read
+// as a shop: judged on its first 64 KiB however the pieces come.
+TEST(Reader, AFileInAnotherEncodingIsRefusedNamingIt) {
+    const std::string utf8(twoshops);
+    struct kase {
+        const char* what;
+        std::string bytes;
+        dbcharset charset;
+        std::string_view name;
+    };
+    const kase cases[] = {
+        {"UTF-8", utf8, dbcharset::utf8, "UTF-8"},
+        {"UTF-8 with a shop too long for Windows-1251's rooms",
+         utf8 + "\n2\n" + rep("Ж", 20) + "\ns\nh\n***", dbcharset::utf8, "UTF-8"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8, dbcharset::utf8bom,
+         "UTF-8 с BOM"_w},
+        {"UTF-16",
+         "\xff\xfe\n\0"
+         "0\0"s,
+         dbcharset::utf16, "UTF-16"},
+        {"UTF-8 Cyrillic after 60 KiB of ASCII", rep(" ", 60 * 1024) + utf8, dbcharset::utf8,
+         "UTF-8"},
+    };
+    for (const kase& k : cases) {
+        for (std::size_t piece : pieces) {
+            SCOPED_TRACE(std::string(k.what) + ", pieces of " + std::to_string(piece));
+            loaded r = load(k.bytes, piece);
+            EXPECT_EQ(r.result, dbread::refused);
+            EXPECT_TRUE(r.shops.empty());
+            EXPECT_EQ(r.fault.charset, k.charset);
+            EXPECT_EQ(r.fault.line, 0);
+            EXPECT_EQ(r.fault.what, k.name);
+        }
+    }
+    // Past the first piece only the read form speaks: "Ж" in UTF-8 is two bytes of a word.
+    loaded late = load(rep(" ", dbpiece) + "\n0\n" + rep("Ж", 15) + "\ns\nh\n***");
+    EXPECT_EQ(late.fault.charset, dbcharset::cp1251);
+    EXPECT_EQ(late.fault.what, "название города длиннее 29 байт"_w);
 }
 
 TEST(Reader, NumberWordsTakeOnlyTheirOwnForm) {

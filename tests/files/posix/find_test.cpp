@@ -9,17 +9,11 @@
 
 #include "common/scratch.h"
 #include "files/find.h"
-#include "files/posix/asuser.h"
+#include "files/posix/posixtest.h"
 
 namespace {
 
-class Probes : public scratchtest {
-  protected:
-    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
-    }
-};
+class Probes : public modetest {};
 
 TEST_F(Probes, FindOpensOnlyReadableFiles) {
     put("file", "x", 0644);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/scratch.h"
+#include "files/find.h"
 #include "files/readfile.h"
 
 namespace {
@@ -22,6 +23,31 @@ TEST_F(Specialreads, AFifoIsRefusedWithoutHanging) {
     EXPECT_FALSE(readwhole(at("fifo").c_str(), none));
     readsrc f;
     EXPECT_FALSE(readopen(at("fifo").c_str(), f));
+}
+
+// Reads follow links by the writes' rule: in a world-writable sticky directory another user's
+// link is not followed, and is told as such; the user's own link is.
+TEST_F(Specialreads, AnotherUsersLinkInASharedDirectoryIsNotRead) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    ASSERT_EQ(mkdir(at("private").c_str(), 0700), 0);
+    put("private/shops", "mine");
+    ASSERT_EQ(mkdir(at("shared").c_str(), 01777), 0);
+    ASSERT_EQ(chmod(at("shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink(at("private/shops").c_str(), at("shared/db.dat").c_str()), 0);
+    ASSERT_EQ(symlink(at("private/shops").c_str(), at("shared/own").c_str()), 0);
+    ASSERT_EQ(lchown(at("shared/db.dat").c_str(), 65534, 65534), 0);
+    std::string bytes;
+    EXPECT_FALSE(readwhole(at("shared/db.dat").c_str(), bytes));
+    EXPECT_EQ(bytes, "");
+    readsrc f;
+    EXPECT_FALSE(readopen(at("shared/db.dat").c_str(), f));
+    EXPECT_EQ(find(at("shared/db.dat").c_str()), 0);
+    EXPECT_TRUE(foreignlink(at("shared/db.dat").c_str()));
+    EXPECT_TRUE(readwhole(at("shared/own").c_str(), bytes));
+    EXPECT_EQ(bytes, "mine");
+    EXPECT_FALSE(foreignlink(at("shared/own").c_str()));
+    EXPECT_FALSE(foreignlink(at("private/shops").c_str()));
 }
 
 // /proc/self/maps tells a size of 0: a list of a few thousand mappings is far more than a read's

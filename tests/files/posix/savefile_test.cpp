@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "common/scratch.h"
-#include "files/posix/asuser.h"
+#include "files/posix/posixtest.h"
 #include "files/savefile.h"
 
 namespace {
 
-class Savefile : public scratchtest {
-  protected:
-    void put(const std::string& name, const std::string& bytes, mode_t mode) const {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
-    }
-    mode_t modeof(const std::string& name) const {
-        struct stat st;
-        return stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-    }
-};
+class Savefile : public modetest {};
 
 using names_t = std::vector<std::string>;
 

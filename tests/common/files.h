@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,14 +19,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// A fresh empty directory under /tmp whose name starts with `prefix`.
-inline std::string scratchdir(const std::string& prefix) {
-    std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
-    if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp");
-    return tmpl;
-}
 
 // Removes `dir` and all below it, even where a test took away the owner's permissions; true
 // when nothing of it is left.
@@ -38,6 +32,35 @@ inline bool removetree(const std::string& dir) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir, ec);
     return !ec && !fs::exists(dir, ec);
+}
+
+// This test process's own folder under TMPDIR (else /tmp), made at its first use and removed
+// with all below it when the process ends, so that every file a test makes lives in a folder
+// of its run. Mode 0755: another user a test runs the program as must reach what lies below.
+inline const std::string& runfolder() {
+    static const struct folder {
+        std::string path;
+        pid_t maker = getpid(); // a forked child leaving does not take it away
+        folder() {
+            const char* tmp = std::getenv("TMPDIR");
+            path = std::string(tmp && *tmp ? tmp : "/tmp") + "/shopprice-run-XXXXXX";
+            if (!mkdtemp(path.data()) || chmod(path.c_str(), 0755) != 0)
+                throw std::runtime_error("mkdtemp " + path + ": " + std::strerror(errno));
+        }
+        ~folder() {
+            if (getpid() == maker)
+                removetree(path);
+        }
+    } f;
+    return f.path;
+}
+
+// A fresh empty directory in the run's folder whose name starts with `prefix`.
+inline std::string scratchdir(const std::string& prefix) {
+    std::string tmpl = runfolder() + "/" + prefix + "-XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp");
+    return tmpl;
 }
 
 // The whole of a file; "" when it is missing.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/refused.h"
 #include "common/scratchside.h"
 
 std::string newscratch() {
@@ -9,6 +10,9 @@ std::string newscratch() {
 }
 
 bool giveto(const std::string& path, unsigned uid) {
-    // Only root may give a file away; anyone else runs as that user only when it is oneself.
-    return geteuid() != 0 || chown(path.c_str(), uid, uid) == 0;
+    // A file is one's own already; giving it to another user needs the privilege, and where the
+    // system refuses it the test is skipped (common/refused.h).
+    if (uid != myuid())
+        privileged(chown(path.c_str(), uid, uid) == 0, "chown to another user");
+    return true;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "common/shops.h"
 #include "e2e/launch.h"
@@ -333,7 +334,7 @@ TEST(EntryItem, NoCopyNoReplacement) {
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
         ptyopts o;
-        if (geteuid() == 0)
+        if (!ordinary())
             o.uid = unprivuid(); // root may replace a read-only file
         ptyrun t(o);
         const std::string old = storage(twoshops);
@@ -436,8 +437,9 @@ TEST(EntryItem, ALinkPutInDbDatsPlaceAtTheEndLendsItNothing) {
     ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0640), 0);
     t.writefile("theirs", "theirs");
     ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(t.path("theirs").c_str(), unprivuid(), unprivuid()), 0);
+    if (asroot()) {
+        privileged(chown(t.path("theirs").c_str(), unprivuid(), unprivuid()) == 0,
+                   "chown to another user");
         ASSERT_EQ(chmod(t.path("theirs").c_str(), 04777), 0);
     }
     ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false) &&

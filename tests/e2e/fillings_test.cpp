@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "common/shops.h"
 #include "e2e/launch.h"
@@ -110,8 +111,8 @@ TEST(Fillings, AReadersLockStopsNoFilling) {
 
 // A filling of another user's copy is told as that user's, not as a copy of one's own.
 TEST(Fillings, AFillingOfAnotherUserIsToldAsTheirs) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a copy of another user needs root to start it";
+    if (!asroot())
+        GTEST_SKIP() << "a copy of another user needs root's privilege to start it";
     ptyopts oa;
     oa.uid = unprivuid();
     ptyrun a(oa);

@@ -13,10 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
+
+#include "common/files.h"
+#include "common/refused.h"
 
 namespace {
 
@@ -33,14 +38,14 @@ int statusof(int ws) {
 }
 
 // `path` where another user can run or load it: the build tree may lie under a directory only
-// root can enter (a clone in a fresh mktemp -d), so a copy goes to a directory of mode 0755,
-// once per test process.
+// root can enter (a clone in a fresh mktemp -d), so a copy goes to a directory of mode 0755 in
+// the run's folder, once per test process, and goes with that folder.
 std::string reachable(const std::string& path) {
     static std::string dir = [] {
-        char tmpl[] = "/tmp/shopprice-bin-XXXXXX";
-        if (!mkdtemp(tmpl) || chmod(tmpl, 0755) != 0)
-            throw std::runtime_error("mkdtemp");
-        return std::string(tmpl);
+        std::string d = scratchdir("bin");
+        if (chmod(d.c_str(), 0755) != 0)
+            throw std::runtime_error("chmod");
+        return d;
     }();
     std::string copy = dir + "/" + path.substr(path.rfind('/') + 1);
     if (access(copy.c_str(), X_OK) != 0) {
@@ -51,14 +56,21 @@ std::string reachable(const std::string& path) {
     return copy;
 }
 
+// The program the runs start: $SHOPPRICE_BIN where it is set (an installed one: the package's
+// autopkgtest runs this suite against /usr/bin/shopprice), else the one this build made.
+std::string program() {
+    const char* installed = std::getenv("SHOPPRICE_BIN");
+    return installed && *installed ? installed : SHOPPRICE_BIN;
+}
+
 // A descriptor reading `keys` from their start, on a file already unlinked, so that it stands
 // in no directory and input ends after them.
 int keysfile(std::string_view keys) {
-    char tmpl[] = "/tmp/shopprice-keys-XXXXXX";
-    int fd = mkstemp(tmpl);
+    std::string name = runfolder() + "/keys-XXXXXX";
+    int fd = mkstemp(name.data());
     if (fd < 0)
         throw std::runtime_error("mkstemp");
-    unlink(tmpl);
+    unlink(name.c_str());
     while (!keys.empty()) {
         ssize_t n = write(fd, keys.data(), keys.size());
         if (n <= 0)
@@ -115,12 +127,12 @@ struct plan {
 // The program, its arguments and environment, and the user it runs as.
 plan planfor(const launchopts& o) {
     plan p;
-    p.drop = o.uid && *o.uid != geteuid();
-    if (p.drop) {
-        const passwd* pw = getpwuid(*o.uid);
-        p.gid = pw ? pw->pw_gid : *o.uid;
-    }
-    std::string bin = o.bin.empty() ? SHOPPRICE_BIN : o.bin;
+    p.drop = o.uid && *o.uid != myuid();
+    if (o.uid)
+        needuser(*o.uid);
+    if (p.drop)
+        p.gid = groupof(*o.uid);
+    std::string bin = o.bin.empty() ? program() : o.bin;
     p.bin = p.drop ? reachable(bin) : bin;
     p.args = {o.bin.empty() ? "shopprice" : o.bin};
     p.args.insert(p.args.end(), o.args.begin(), o.args.end());
@@ -159,7 +171,7 @@ void putvar(std::vector<std::string>& env, const std::string& var) {
 }
 
 unsigned unprivuid() {
-    return geteuid() == 0 ? nobody : geteuid();
+    return ordinary() ? myuid() : nobody;
 }
 
 termios freshattrs() {
@@ -197,7 +209,7 @@ void child::streams(const launchopts& o, int (&fds)[3]) {
         ws.ws_row = static_cast<unsigned short>(o.rows);
         ws.ws_col = static_cast<unsigned short>(o.cols);
         if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
-            throw std::runtime_error("openpty");
+            skiptest(std::string("no pseudo-terminal can be opened here: ") + std::strerror(errno));
         fds[0] = fds[1] = fds[2] = slave_;
         in_ = outfd_ = master_;
     } else {

@@ -44,7 +44,8 @@ std::vector<std::string> runenv(const std::string& locale = "C.UTF-8", const cha
 // Sets `var` (NAME=value) in `env`, in place of an earlier value of NAME.
 void putvar(std::vector<std::string>& env, const std::string& var);
 
-// The uid that unprivileged runs use: nobody when the tests run as root, else our own.
+// The uid that unprivileged runs use: our own as an ordinary user, else nobody (see
+// common/refused.h).
 unsigned unprivuid();
 // The settings of a pseudo-terminal that no program has touched.
 termios freshattrs();

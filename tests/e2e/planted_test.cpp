@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/refused.h"
 #include "common/shops.h"
 #include "common/text.h"
 #include "e2e/screens.h"
@@ -60,9 +61,10 @@ struct tcase {
 const std::string mine = "mine\n";
 
 TEST(Planted, ALinkAnotherUserPlantedIsNeverFollowed) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "planting a link as a second user needs root (CI has it)";
+    if (!asroot())
+        GTEST_SKIP() << "planting a link as a second user needs root's privilege";
     const unsigned other = unprivuid();
+    needuser(other);
     const tcase cases[] = {
         {"out.dat to a file outside",
          {{other, "out.dat", "@victim.txt"}},
@@ -127,12 +129,12 @@ TEST(Planted, ALinkAnotherUserPlantedIsNeverFollowed) {
         SCOPED_TRACE(c.what);
         scratch shared(unprivuid()), own(unprivuid());
         // The shared directory is root's; the planter may write in it, as in /tmp.
-        ASSERT_EQ(chown(shared.dir().c_str(), root, root), 0);
+        privileged(chown(shared.dir().c_str(), root, root) == 0, "chown to root");
         ASSERT_EQ(chmod(shared.dir().c_str(), 01777), 0);
         shared.writefile("db.dat", storage(oneshop));
         own.writefile("victim.txt", mine);
-        ASSERT_EQ(chown(own.dir().c_str(), root, root), 0);
-        ASSERT_EQ(chown(own.path("victim.txt").c_str(), root, root), 0);
+        privileged(chown(own.dir().c_str(), root, root) == 0, "chown to root");
+        privileged(chown(own.path("victim.txt").c_str(), root, root) == 0, "chown to root");
         for (const link& l : c.links) {
             std::string to = l.to.starts_with('@') ? own.path(l.to.substr(1)) : l.to;
             if (std::string(l.at) == "db.dat") {

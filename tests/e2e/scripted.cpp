@@ -9,19 +9,20 @@
 #include <stdexcept>
 
 #include "common/files.h"
+#include "common/refused.h"
 
 namespace {
 
 // An empty file outside the program's directory, for the fault library's log.
 std::string logfile() {
-    char tmpl[] = "/tmp/shopprice-log-XXXXXX";
-    int fd = mkstemp(tmpl);
+    std::string name = runfolder() + "/log-XXXXXX";
+    int fd = mkstemp(name.data());
     if (fd < 0)
         throw std::runtime_error("mkstemp");
     close(fd);
-    if (geteuid() == 0 && chown(tmpl, unprivuid(), unprivuid()) != 0)
-        throw std::runtime_error("chown");
-    return tmpl;
+    if (unprivuid() != myuid())
+        privileged(chown(name.c_str(), unprivuid(), unprivuid()) == 0, "chown to another user");
+    return name;
 }
 
 } // namespace

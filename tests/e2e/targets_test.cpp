@@ -5,11 +5,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "common/refused.h"
 #include "common/shops.h"
 #include "common/text.h"
 #include "e2e/screens.h"
@@ -34,31 +36,30 @@ node nodeat(const std::string& path) {
 }
 
 TEST(Targets, ASpecialOutDatIsNotReplaced) {
-    // A device node of our own in the scratch directory (the number of /dev/null), never the
-    // real one; mknod needs root, which CI has.
-    auto device = [](const std::string& p) {
-        return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    };
+    // A device node of our own in the scratch directory, never the real one.
+    auto device = [](const std::string& p) { return makedevice(p); };
     auto fifo = [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; };
     struct tcase {
         const char* what;
         std::function<bool(const std::string&)> make;
         bool vialink; // out.dat a link to the node
-        bool needsroot;
     };
     const tcase cases[] = {
-        {"a device", device, false, true},      {"a link to a device", device, true, true},
-        {"a FIFO", fifo, false, false},         {"a link to a FIFO", fifo, true, false},
-        {"a socket", makesocket, false, false},
+        {"a device", device, false},     {"a link to a device", device, true},
+        {"a FIFO", fifo, false},         {"a link to a FIFO", fifo, true},
+        {"a socket", makesocket, false},
     };
+    std::string refused; // a case the system would not let us make
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsroot && geteuid() != 0)
-            continue;
         scratch d(unprivuid());
         d.writefile("db.dat", storage(oneshop));
         std::string at = d.path(c.vialink ? "node" : "out.dat");
-        ASSERT_TRUE(c.make(at));
+        if (!c.make(at)) {
+            ASSERT_TRUE(refusal(errno)) << std::strerror(errno);
+            refused = std::string(c.what) + ": " + std::strerror(errno);
+            continue;
+        }
         if (c.vialink) {
             ASSERT_EQ(symlink("node", d.path("out.dat").c_str()), 0);
         }
@@ -81,6 +82,8 @@ TEST(Targets, ASpecialOutDatIsNotReplaced) {
             want.insert(want.begin() + 1, "node");
         EXPECT_EQ(d.listdir(), want) << "a temporary file left";
     }
+    if (!refused.empty())
+        GTEST_SKIP() << "refused here, " << refused << " (the other cases ran)";
 }
 
 TEST(Targets, ADanglingOutDatLinkIsWrittenThrough) {

@@ -181,7 +181,9 @@ TEST(Terminal, StopAndContinueRedrawAndKeepKeyMode) {
     EXPECT_GT(t.clears(), clears);
     EXPECT_EQ(t.screen(), mainmenu(1));
     EXPECT_EQ(t.attrs().c_lflag & (ICANON | ECHO), 0u);
-    // A stop the program did not ask for, and the continue.
+    // A stop the program did not ask for, and the continue: only a redraw after them counts,
+    // so the mark goes past all shown so far (a continue may have redrawn more than once).
+    ASSERT_TRUE(t.waitscreen(mainmenu(1)));
     clears = t.clears();
     t.signal(SIGSTOP);
     t.signal(SIGCONT);

@@ -6,6 +6,9 @@ set -euo pipefail
 man=$1
 needtool groff groff-base
 needtool lexgrog man-db
+# man-db confines its helpers with seccomp, which kills them under a preloaded library such as
+# faketime's (reproducibility checks run the build so); the pages are our own.
+export MAN_DISABLE_SECCOMP=1
 
 for page in "$man/shopprice.1" "$man/ru/shopprice.1"; do
     [ -f "$page" ] || fail "$page is missing"

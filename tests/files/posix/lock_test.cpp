@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "files/lock.h"
 
@@ -39,15 +40,16 @@ TEST_F(Posixlock, AReadersLockIsNoFillingsLock) {
     close(fd);
     // A user who may not write db.dat takes no lock at all.
     ASSERT_EQ(chmod(at("db.dat").c_str(), 0444), 0);
-    if (geteuid() != 0) {
+    if (ordinary()) {
         filelock l;
         EXPECT_EQ(lockfile(l, at("db.dat").c_str()), lockstate::unsupported);
     }
 }
 
 TEST_F(Posixlock, ALockOfAnotherUsersCopyIsToldAsTheirs) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a copy of another user needs root to start it";
+    if (!asroot())
+        GTEST_SKIP() << "a copy of another user needs root's privilege to start it";
+    needuser(65534);
     put("db.dat", "old\n");
     ASSERT_EQ(chmod(at("db.dat").c_str(), 0666), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0777), 0);

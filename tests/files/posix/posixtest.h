@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/refused.h"
 #include "common/scratch.h"
 
 // A scratch directory whose files are put with permission bits of their own.
@@ -25,11 +26,13 @@ class modetest : public scratchtest {
     }
 };
 
-// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests run as root
-// (root may write any file, so the refusals would not show). Returns what `step` returned.
+// Runs `step` as an ordinary user: the calling user, or "nobody" when the tests have root's
+// privilege (root may write any file, so the refusals would not show) or run under fakeroot;
+// skipped where nobody cannot be become. Returns what `step` returned.
 template <class F> inline bool asuser(F step) {
-    if (geteuid() != 0)
+    if (ordinary())
         return step();
+    needuser(65534);
     pid_t pid = fork();
     if (pid == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0)

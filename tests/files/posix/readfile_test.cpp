@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "files/find.h"
 #include "files/readfile.h"
@@ -28,15 +29,15 @@ TEST_F(Specialreads, AFifoIsRefusedWithoutHanging) {
 // Reads follow links by the writes' rule: in a world-writable sticky directory another user's
 // link is not followed, and is told as such; the user's own link is.
 TEST_F(Specialreads, AnotherUsersLinkInASharedDirectoryIsNotRead) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user needs root to make";
+    if (!asroot())
+        GTEST_SKIP() << "a link of another user needs root's privilege to make";
     ASSERT_EQ(mkdir(at("private").c_str(), 0700), 0);
     put("private/shops", "mine");
     ASSERT_EQ(mkdir(at("shared").c_str(), 01777), 0);
     ASSERT_EQ(chmod(at("shared").c_str(), 01777), 0);
     ASSERT_EQ(symlink(at("private/shops").c_str(), at("shared/db.dat").c_str()), 0);
     ASSERT_EQ(symlink(at("private/shops").c_str(), at("shared/own").c_str()), 0);
-    ASSERT_EQ(lchown(at("shared/db.dat").c_str(), 65534, 65534), 0);
+    privileged(lchown(at("shared/db.dat").c_str(), 65534, 65534) == 0, "lchown to nobody");
     std::string bytes;
     EXPECT_FALSE(readwhole(at("shared/db.dat").c_str(), bytes));
     EXPECT_EQ(bytes, "");

@@ -59,9 +59,8 @@ TEST_F(Savefile, ADirectoryIsNotReplaced) {
 TEST_F(Savefile, AReadOnlyFileIsRefusedAndKept) {
     ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
     put("db.dat", "precious", 0444);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(at("db.dat").c_str(), 65534, 65534), 0);
-    }
+    if (asroot())
+        privileged(chown(at("db.dat").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_FALSE(asuser([&] { return savewhole(at("db.dat"), "data"); }));
     EXPECT_EQ(get("db.dat"), "precious");
     EXPECT_EQ(names(), names_t{"db.dat"});
@@ -77,7 +76,7 @@ TEST_F(Savefile, AFileThatCannotBeRenamedOverIsRefusedBeforeAnythingIsWritten) {
     // write: only its owner may rename over it, so the replacement must be refused at once.
     ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
     put("db.dat", "theirs", 0666);
-    if (geteuid() != 0)
+    if (!asroot())
         GTEST_SKIP() << "needs a file of another user";
     EXPECT_FALSE(asuser([&] {
         savefile f;
@@ -93,10 +92,9 @@ TEST_F(Savefile, ALinkIsWrittenThroughAndTheOwnerKept) {
     ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
     put("real/data", "old", 0640);
     ASSERT_EQ(symlink("real/data", at("db.dat").c_str()), 0);
-    bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(at("real/data").c_str(), 65534, 65534), 0);
-    }
+    bool root = asroot();
+    if (root)
+        privileged(chown(at("real/data").c_str(), 65534, 65534) == 0, "chown to nobody");
     EXPECT_TRUE(savewhole(at("db.dat"), "new"));
     struct stat st;
     ASSERT_EQ(lstat(at("db.dat").c_str(), &st), 0);

@@ -5,12 +5,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "common/refused.h"
 #include "common/scratch.h"
 #include "files/savefile.h"
 
@@ -31,26 +33,25 @@ class Targets : public scratchtest {
 };
 
 TEST_F(Targets, OnlyRegularFilesAreReplaced) {
-    bool root = geteuid() == 0;
-    // A device node of our own (the number of /dev/null), never a real one.
+    // A device node of our own, never a real one.
     struct tcase {
         const char* what;
         std::function<bool(const std::string&)> make; // makes the node at the path
-        bool needsroot;
     };
     const tcase cases[] = {
-        {"a character device",
-         [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
-         true},
-        {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; }, false},
-        {"a socket", makesocket, false},
-        {"a directory", [](const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }, false},
+        {"a character device", [](const std::string& p) { return makedevice(p); }},
+        {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0666) == 0; }},
+        {"a socket", makesocket},
+        {"a directory", [](const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }},
     };
+    std::string refused; // a case the system would not let us make
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsroot && !root)
-            continue; // mknod needs the privilege; CI runs as root
-        ASSERT_TRUE(c.make(at("node")));
+        if (!c.make(at("node"))) {
+            ASSERT_TRUE(refusal(errno)) << std::strerror(errno);
+            refused = std::string(c.what) + ": " + std::strerror(errno);
+            continue;
+        }
         ASSERT_EQ(symlink("node", at("out.dat").c_str()), 0);
         auto was = kind("node");
         // Straight at the node, and through the link to it.
@@ -62,6 +63,8 @@ TEST_F(Targets, OnlyRegularFilesAreReplaced) {
         std::string cmd = "rm -rf '" + at("node") + "' '" + at("out.dat") + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
+    if (!refused.empty())
+        GTEST_SKIP() << "refused here, " << refused << " (the other cases ran)";
 }
 
 TEST_F(Targets, ADanglingLinkIsWrittenThrough) {

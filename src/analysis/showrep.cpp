@@ -1,6 +1,8 @@
 // The report viewer: the words of out.dat in one run of text, each set off by a space, broken
-// into lines at the terminal's width.
+// into lines at the terminal's width, read from the file piece by piece as the screen needs.
 #include "analysis/showrep.h"
+
+#include <memory>
 
 #include "console/console.h"
 #include "console/pager.h"
@@ -12,41 +14,40 @@
 
 namespace {
 
-// Appends one space and `word` (empty for the space after the last word), first a line end
-// when a line is started and they would run past its last column. `col` is the column the
-// text has reached; one column a byte, as the storage code page has one byte a character.
-void putword(std::string& out, std::string_view word, int cols, std::size_t& col) {
-    std::size_t width = 1 + word.size();
-    if (cols > 0 && col > 0 && col + width > static_cast<std::size_t>(cols)) {
-        out += '\n';
-        col = 0;
-    }
-    out += ' ';
-    out += word;
-    col += width;
+// The start of the header line of every report.
+constexpr std::string_view header = "Данные магазины имеют в наличии товар "_w;
+
+// Said under a report that lists no shop, on the screen only.
+constexpr std::string_view noshop =
+    "\n ни один магазин не продаёт этот товар дороже средней цены больше чем на 10%"_w;
+
+// A window onto the open file `f`, read from where it is asked.
+bytewindow filewindow(readsrc& f) {
+    bytewindow w;
+    auto where = std::make_shared<std::uint64_t>(0); // where the next read starts
+    w.fill = [&f, where](std::uint64_t at, char* into, std::size_t room) -> long long {
+        if (at != *where && !readseek(f, static_cast<long long>(at)))
+            return -1;
+        long long n = readpiece(f, into, room);
+        *where = at + static_cast<std::uint64_t>(n > 0 ? n : 0);
+        return n;
+    };
+    return w;
 }
 
 } // namespace
 
-std::string showtext(std::string_view bytes, int cols) {
-    // One pass per word read, as a stream read loop runs: a pass that finds only whitespace
-    // up to the end still writes its space, and a word that runs to the very end stops the
-    // loop right after it.
-    std::string out;
-    std::size_t at = 0;
-    std::size_t col = 0;
-    for (;;) {
-        at = skipspace(bytes, at);
-        if (at == bytes.size()) {
-            putword(out, {}, cols, col);
-            return out;
-        }
-        std::size_t start = at;
-        at = wordend(bytes, at);
-        putword(out, bytes.substr(start, at - start), cols, col);
-        if (at == bytes.size())
-            return out;
-    }
+bool listsnoshop(bytewindow& w) {
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (w.at(i) != static_cast<unsigned char>(header[i]))
+            return false;
+    std::uint64_t at = header.size();
+    while (w.at(at) >= 0 && w.at(at) != '\n')
+        ++at;
+    for (int b = w.at(at); b >= 0; b = w.at(++at))
+        if (!isspacebyte(static_cast<char>(b)))
+            return false;
+    return !w.failed;
 }
 
 void showrep(bool fresh) {
@@ -57,8 +58,14 @@ void showrep(bool fresh) {
         return;
     }
     // There but unreadable (no permission, no regular file, a read error) is not "missing".
-    std::string bytes;
-    if (!readwhole("out.dat", bytes)) {
+    readsrc f;
+    bytewindow w;
+    bool opened = readopen("out.dat", f);
+    if (opened) {
+        w = filewindow(f);
+        w.at(0); // the first read tells a file that cannot be read
+    }
+    if (!opened || w.failed) {
         if (foreignlink("out.dat"))
             cyrout("не удалось прочитать файл out.dat: это ссылка другого пользователя в общем "
                    "каталоге"_w);
@@ -66,9 +73,17 @@ void showrep(bool fresh) {
             cyrout("не удалось прочитать файл out.dat"_w);
         return;
     }
+    bool shopless = conscreen() && listsnoshop(w);
     // The yes/no prompt above ends with its line, so the text starts in the first column; the
     // shell's three line ends and pause follow it.
     if (!fresh)
         cyrout("в файле out.dat результаты прежнего поиска:\n"_w);
-    pageout([&bytes](int cols) { return showtext(bytes, cols); }, 3);
+    piecereader read = [&w](piecepos at, int cols, std::string* out) {
+        piecepos next = viewpiece(w, at, cols, out, lastpiece);
+        return w.failed ? badpiece : next;
+    };
+    bool wrote = false;
+    if (!pageout(read, 3, shopless ? noshop : std::string_view(), &wrote))
+        cyrout(wrote ? "\nне удалось прочитать файл out.dat"_w
+                     : "не удалось прочитать файл out.dat"_w);
 }

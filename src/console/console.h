@@ -48,6 +48,12 @@ void conleave();
 // storage-code-page text `why` on standard error, where it outlives the run.
 void conquit(std::string_view why);
 
+// True when a person at a terminal sees the screen and types the keys: input and output are a
+// terminal, one that takes the screen's sequences (TERM names one, and not "dumb"). There lists
+// show their mark in reverse video with the cursor on it, letters answer and jump, and screens
+// say what they need not say through a pipe.
+bool conscreen();
+
 // Where the console's window closes with the run (a program started from Explorer), shows the
 // pause's prompt on standard error, below the message of a way out, and waits for a key, so
 // that the message can be read. Elsewhere it does nothing. For every way out that leaves a
@@ -68,8 +74,9 @@ void rawout(std::string_view ascii);
 // Clears the screen (the clear sequence is appended to the output, not sent on its own).
 void clrscr();
 
-// The copy of the screen: everything written since the last clear, in the console encoding;
-// good until the next output.
+// The copy of the screen: what was written since the last clear, in the console encoding, as
+// far as it is still on the screen (once it grows past a bound, only what the screen's rows
+// hold is kept); good until the next output.
 std::string_view screencopy();
 
 // The window's size: that of the terminal standard output writes to, or else of the one on
@@ -106,8 +113,9 @@ struct inputended {};
 void conpause();
 
 // Reads one whole new key as the pause does, and gives its first code: its second code goes
-// with it, and one still pending from an earlier getkey stays pending. `wake` as for getkey.
-int newkey(bool wake);
+// with it (into `second` when given, -1 when it has none), and one still pending from an
+// earlier getkey stays pending. `wake` as for getkey.
+int newkey(bool wake, int* second = nullptr);
 
 // Returned by getkey(true) when the window was resized or the program continued after a
 // stop: the caller redraws its screen and reads again.

@@ -214,10 +214,12 @@ void conpause() {
     flushout();
 }
 
-int newkey(bool wakeup) {
+int newkey(bool wakeup, int* second) {
     int held = is.pending;
     is.pending = -1;
     int k = getkey(wakeup);
+    if (second)
+        *second = is.pending;
     is.pending = held; // a second code of the key pressed here goes with it
     return k;
 }

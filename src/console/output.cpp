@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/rows.h"
 #include "console/screen.h"
 #include "console/sequences.h"
 #include "files/ending.h"
@@ -37,6 +38,33 @@ outstate os;
 // Windows, by the control handler's thread), so lock-free.
 std::atomic<bool> alton{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The copy of the screen is cut back to what the screen holds once it grows past this; with
+// the screen's height unknown, to the last lines of half of it.
+constexpr std::size_t copyroom = std::size_t(1) << 20;
+
+// Cuts the copy of the screen back to what its rows hold, so that a long text written since
+// the last clear is neither kept nor drawn again whole.
+void trimcopy() {
+    std::string& s = os.shown;
+    termsize w = windowsize();
+    std::size_t cut = w.rows > 0 ? tailstart(s, w.rows, w.cols, os.enc == coding::utf8) : 0;
+    if (s.size() - cut > copyroom / 2) { // no height known, or lines no width bounds
+        cut = s.size() - copyroom / 2;
+        std::size_t nl = s.find('\n', cut);
+        cut = nl == std::string::npos ? cut : nl + 1;
+        while (cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            ++cut; // not inside a UTF-8 character
+    }
+    s.erase(0, cut);
+}
+
+// Keeps `bytes`, just written, in the copy of the screen.
+void keep(std::string_view bytes) {
+    os.shown += bytes;
+    if (os.shown.size() > copyroom)
+        trimcopy();
+}
 
 // The clear sequence of this run.
 std::string_view clearnow() {
@@ -80,6 +108,7 @@ std::string_view screencopy() {
 }
 
 void redraw() {
+    trimcopy(); // a long text: only what the screen holds is drawn again
     os.out.assign(clearnow());
     os.out += os.shown;
     flushout();
@@ -90,18 +119,18 @@ void drawout(std::string_view bytes) {
 }
 
 void keepshown(std::string_view bytes) {
-    os.shown += bytes;
+    keep(bytes);
 }
 
 void cyrout(std::string_view storage) {
     std::string c = tocon(storage, os.enc);
     os.out += c;
-    os.shown += c;
+    keep(c);
 }
 
 void rawout(std::string_view ascii) {
     os.out += ascii;
-    os.shown += ascii;
+    keep(ascii);
 }
 
 void clrscr() {

@@ -47,6 +47,10 @@ void conquit(std::string_view storage) {
     }
 }
 
+bool conscreen() {
+    return keyboard() && screenalt();
+}
+
 void holdwindow() {
     if (!ownwindow())
         return;

@@ -32,6 +32,9 @@ bool readperms(readsrc& f, fileperms& perms);
 // read failed (EIO and the like).
 long long readpiece(readsrc& f, char* at, std::size_t room);
 
+// Moves where the next readpiece of `f` starts to byte `at` of the file; false when it cannot.
+bool readseek(readsrc& f, long long at);
+
 // Appends the whole of the regular file `name` to `bytes`, piece by piece. False when it cannot
 // be opened, is no regular file, or a read fails before its end; `bytes` then holds nothing
 // that may be trusted. An empty file is read, as no bytes.

@@ -44,6 +44,10 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     }
 }
 
+bool readseek(readsrc& f, long long at) {
+    return lseek(f.handle, static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at);
+}
+
 bool readperms(readsrc& f, fileperms& perms) {
     struct stat st;
     if (fstat(f.handle, &st) != 0)

@@ -36,6 +36,12 @@ long long readpiece(readsrc& f, char* at, std::size_t room) {
     return got;
 }
 
+bool readseek(readsrc& f, long long at) {
+    LARGE_INTEGER to;
+    to.QuadPart = at;
+    return SetFilePointerEx(LongToHandle(f.handle), to, nullptr, FILE_BEGIN) != 0;
+}
+
 bool readperms(readsrc& f, fileperms& perms) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(LongToHandle(f.handle), &info))

@@ -85,6 +85,7 @@ std::string jobtext() {
 
 void jobmsg() {
     clrscr();
-    pageout([](int) { return jobtext(); }, 0);
+    std::string text = jobtext();
+    pageout(linepieces(text), 0);
     getkey();
 }

@@ -124,3 +124,89 @@ TEST(Viewer, BreaksAtTheEdgesOfTheWidth) {
 }
 
 } // namespace
+
+namespace {
+
+// The pieces of the viewer's text of `bytes` at `cols`, read through a window of `window` bytes.
+std::vector<std::string> piecesof(std::string_view bytes, int cols, std::size_t window,
+                                  std::size_t room = viewroom) {
+    bytewindow w = stringwindow(bytes, window);
+    std::vector<std::string> out;
+    for (std::uint64_t at = 0; at != UINT64_MAX;) {
+        std::string piece;
+        at = viewpiece(w, at, cols, &piece, UINT64_MAX, room);
+        out.push_back(piece);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+    std::string s;
+    for (const std::string& p : pieces)
+        s += p;
+    return s;
+}
+
+} // namespace
+
+// Read in windows of any size, the pieces are the lines of the text, each with its line end.
+TEST(Viewer, PiecesAreItsLinesWhateverTheWindow) {
+    const std::string texts[] = {"",
+                                 "a",
+                                 "a b\n",
+                                 "  \t\n",
+                                 std::string(30, 'x') + " y z\n",
+                                 "abcd efgh \n",
+                                 std::string("Данные магазины имеют в наличии товар хлеб \n"_w)};
+    for (const std::string& t : texts)
+        for (int cols : {0, 1, 5, 10, 80})
+            for (std::size_t window : {std::size_t(1), std::size_t(3), std::size_t(65536)}) {
+                SCOPED_TRACE("\"" + t + "\" at " + std::to_string(cols) + ", window " +
+                             std::to_string(window));
+                std::vector<std::string> pieces = piecesof(t, cols, window);
+                EXPECT_EQ(joined(pieces), showtext(t, cols));
+                for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                    EXPECT_TRUE(pieces[i].ends_with('\n') || cols == 0) << pieces[i];
+            }
+}
+
+// A word longer than a piece holds comes in rows of the screen: joined, the same text.
+TEST(Viewer, AWordLongerThanAPieceComesInRowsOfTheScreen) {
+    const std::string w75(75, 'w');
+    const std::string bytes = std::string("a ").append(w75).append(" b\n");
+    // " b" and the final space share the last line.
+    std::vector<std::string> want = {" a\n", std::string(" ").append(w75, 0, 29),
+                                     w75.substr(29, 30), w75.substr(59).append("\n"), " b "};
+    EXPECT_EQ(piecesof(bytes, 10, 7, 30), want);
+    EXPECT_EQ(joined(piecesof(bytes, 10, 7, 30)), std::string(" a\n ").append(w75).append("\n b "));
+    // Without a width, pieces of the one run.
+    std::vector<std::string> run = piecesof(bytes, 0, 7, 30);
+    EXPECT_EQ(joined(run), std::string(" a ").append(w75).append(" b "));
+    for (const std::string& p : run)
+        EXPECT_LE(p.size(), 30u) << p;
+    // A word that runs to the end of the file, cut as well: no final space.
+    EXPECT_EQ(joined(piecesof(w75, 10, 7, 30)), std::string(" ").append(w75));
+}
+
+TEST(Viewer, TellsAReportThatListsNoShop) {
+    const std::string head("Данные магазины имеют в наличии товар молоко превышающий по цене "
+                           "среднюю 40 по магазинам на 10%: "_w);
+    const std::string shop("номер магазина 2 находится по адресу:  город Тверь улица Мира дом "
+                           "номер 7 \n"_w);
+    struct {
+        std::string bytes;
+        bool none;
+    } cases[] = {
+        {head + "\n", true},
+        {head + "\r\n \n\t", true},
+        {head, true},
+        {head + "\n" + shop, false},
+        {"", false},
+        {std::string("слово \n"_w), false},
+        {head.substr(0, 20), false},
+    };
+    for (const auto& c : cases) {
+        bytewindow w = stringwindow(c.bytes, 16);
+        EXPECT_EQ(listsnoshop(w), c.none) << c.bytes;
+    }
+}

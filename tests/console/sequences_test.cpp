@@ -36,7 +36,7 @@ TEST(Sequences, EachSequenceWrittenIsActedOutAndNoneOfItsBytesIsShown) {
 }
 
 TEST(Sequences, TheProgramsOutputSplitsIntoTextAndActs) {
-    std::string marker = tocon(pagemarker(80), coding::cp866);
+    std::string marker = tocon(pagemarker(1, 20, 60, 80), coding::cp866);
     struct {
         std::string out;
         std::string want;

@@ -43,7 +43,7 @@ TEST(AltScreen, OnWithTheFirstFrameOffAfterTheExitItemsPauseNoScrollBackErased) 
     EXPECT_TRUE(t.output().starts_with(std::string(alton) + std::string(clearseq)));
     // Screens of several kinds and a resize's redraw, all on the alternate screen.
     ASSERT_TRUE(choose(t, 3));
-    ASSERT_TRUE(see(t, pagemark));
+    ASSERT_TRUE(see(t, pagemarkstart));
     t.send(" ");
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send("x");

@@ -64,7 +64,7 @@ std::string twoshopsitem(ptyrun& t) {
         !showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб"))
         return none;
     t.send(k_enter);
-    if (!viewer(t, words(twoshopsbread)))
+    if (!viewer(t, words(twoshopsbread) + "\r" + std::string(noshopline)))
         return none;
     t.send(" ");
     return t.readfile("out.dat");
@@ -277,7 +277,7 @@ TEST(AnalysisItem, AnEarlierReportIsShownAsSuch) {
              t.send(k_enter);
              return true;
          },
-         words(twoshopsbread)},
+         words(twoshopsbread) + "\r" + std::string(noshopline)},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -286,4 +286,33 @@ TEST(Limits, AFileSizeLimitIsToldRightAfterTheShopThatPassedIt) {
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
 }
 
+// A report of 96 MB shown on a terminal: the viewer reads it piece by piece and the pager keeps
+// only the screen it draws, forward, back and after a resize; a redraw at that point writes
+// the screen, not the report.
+TEST(Limits, TheViewerOfALargeReportHoldsOnlyAScreen) {
+    if (sanitized)
+        GTEST_SKIP() << "resident sizes under AddressSanitizer are the sanitizer's";
+    std::string block = storage("номер магазина 2 находится по адресу:  город Тверь улица Мира "
+                                "дом номер 7 \nцена продукта составляет 36 и превышает среднюю "
+                                "цену по  магазинам на 5.33333 \n");
+    std::string report = storage(threeshopsbread);
+    while (report.size() < 96u << 20)
+        report += block;
+    ptyrun t;
+    ASSERT_TRUE(toearlier(t, report));
+    report = std::string();
+    ASSERT_TRUE(see(t, pagemarkstart, 60000));
+    for (std::string_view key : {" ", " ", "b", "\x1b[6~"}) {
+        t.send(key);
+        ASSERT_TRUE(see(t, pagemarkstart, 60000));
+    }
+    t.resize(30, 100);
+    ASSERT_TRUE(see(t, pagemarkstart, 60000));
+    t.settle();
+    long peak = statuskib(t.pid(), "VmHWM");
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 16 * 1024) << "KiB at the peak";
+    EXPECT_LT(t.screen().size(), 8000u) << "a screen of 30 rows, 100 columns";
+}
+
 } // namespace

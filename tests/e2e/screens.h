@@ -18,8 +18,27 @@
 
 inline constexpr std::string_view pausetext = "Для продолжения нажмите любую клавишу . . . ";
 inline constexpr std::string_view productmenutitle = "выберите товар";
-// The line below a part of a long text on a terminal of known height.
-inline constexpr std::string_view pagemark = " дальше: любая клавиша, до конца: Esc";
+// The line below a part of a long text on a terminal of known height, showing its lines
+// `first` to `last` of `count`; and how every such line starts.
+inline std::string pagemark(int first, int last, int count) {
+    return " строки " + std::to_string(first) + "-" + std::to_string(last) + " из " +
+           std::to_string(count) + "; дальше: любая клавиша, назад: b, до конца: q";
+}
+// The same cut to the `cols - 1` characters that a terminal `cols` wide shows of it.
+inline std::string pagemark(int first, int last, int count, int cols) {
+    std::string m = pagemark(first, last, count);
+    std::size_t at = 0;
+    for (int n = 0; at < m.size() && n < cols - 1; ++n)
+        for (++at; at < m.size() && (static_cast<unsigned char>(m[at]) & 0xC0) == 0x80;)
+            ++at;
+    return m.substr(0, at);
+}
+inline constexpr std::string_view pagemarkstart = " строки ";
+// What erases the marker line before the next part.
+inline constexpr std::string_view markererase = "\r\x1b[K";
+// The line under a report that lists no shop, on a terminal only.
+inline constexpr std::string_view noshopline =
+    "\n ни один магазин не продаёт этот товар дороже средней цены больше чем на 10%";
 
 // The yes/no questions of the data entry (item 2) and of the report viewer (item 1).
 inline constexpr std::string_view q_create = "файл не существует\n создать файл?",

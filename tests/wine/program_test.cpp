@@ -315,7 +315,14 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
     o.rows = 10;
     winerun t(exe(), o);
     ASSERT_TRUE(choose(t, 3));
-    ASSERT_TRUE(see(t, "дальше: любая клавиша, до конца: Esc"));
+    ASSERT_TRUE(see(t, pagemark(1, 9, 27)));
+    // Forward and back with the console's own keys, as on a terminal.
+    t.send(" ");
+    ASSERT_TRUE(see(t, pagemark(10, 18, 27)));
+    t.send("\x1b[5~"); // PgUp
+    ASSERT_TRUE(see(t, pagemark(1, 9, 27)));
+    t.send("\x1b[6~"); // PgDn
+    ASSERT_TRUE(see(t, pagemark(10, 18, 27)));
     t.send(k_esc);
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send(" ");

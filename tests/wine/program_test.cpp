@@ -331,6 +331,29 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
     EXPECT_TRUE(showsexactly(t, mainmenu(0)));
 }
 
+// Input ended at a prompt (Ctrl+D on an empty line: Wine's console passes no Ctrl+Z on): from
+// cmd the run ends at once; alone on its console, as Explorer starts it, the message waits for a
+// key before the window goes.
+TEST(Program, InputEndedWaitsForAKeyOnlyOnAConsoleOfItsOwn) {
+    for (bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "alone on the console" : "from cmd");
+        wineopts o;
+        o.codepage = alone ? 0 : 866;
+        winerun t(exe(), o);
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(startfill(t) && answer(t, q_shop, true) && see(t, "город "));
+        t.send("\x04");
+        ASSERT_TRUE(see(t, "Ввод закончился: работа программы завершена."));
+        if (alone) {
+            ASSERT_TRUE(see(t, pausetext));
+            EXPECT_EQ(t.waitexit(500), -1) << "the window closed unread";
+            t.send(" ");
+        }
+        EXPECT_EQ(t.waitexit(), 1);
+        EXPECT_EQ(t.readfile("db.dat"), "");
+    }
+}
+
 // Ctrl+C reaches the console's handler in a thread of its own while the program waits for a
 // key: the filling's temporary file goes, and the program ends as Ctrl+C ends one.
 TEST(Program, CtrlCLeavesNoTemporaryFile) {

@@ -1,6 +1,7 @@
 // A filling left with Esc once shops are finished, and what the screen says a filling does to
 // db.dat: where the old content goes, and how many shops went in.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <functional>
 #include <string>
@@ -91,6 +92,33 @@ TEST(Leaving, EscWithFinishedShopsAsksWhetherToKeepThem) {
             EXPECT_EQ(t.readfile("db.dat.bak"), keep ? old : "older");
             EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
         }
+    }
+}
+
+// Ctrl+C and an ending signal keep their meaning with shops finished: the run ends by the
+// signal without asking, and db.dat, db.dat.bak and the directory are as they were.
+TEST(Leaving, CtrlCAndSignalsWithFinishedShopsAskNothing) {
+    const struct {
+        const char* what;
+        std::function<void(ptyrun&)> end;
+        int sig;
+    } ends[] = {
+        {"Ctrl+C", [](ptyrun& t) { t.send("\x03"); }, SIGINT},
+        {"SIGTERM", [](ptyrun& t) { t.signal(SIGTERM); }, SIGTERM},
+    };
+    const std::string old = storage(oneshop);
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.what);
+        ptyrun t;
+        t.writefile("db.dat", old);
+        t.writefile("db.dat.bak", "older");
+        ASSERT_TRUE(twoshops(t) && answer(t, q_shop, true) && see(t, "город "));
+        e.end(t);
+        EXPECT_EQ(t.waitexit(), 128 + e.sig);
+        EXPECT_EQ(t.output().find(console(t, "сохранить")), std::string::npos);
+        EXPECT_EQ(t.readfile("db.dat"), old);
+        EXPECT_EQ(t.readfile("db.dat.bak"), "older");
+        EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
     }
 }
 

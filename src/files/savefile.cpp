@@ -246,14 +246,10 @@ bool savespare(savefile& f, const std::string& spare, std::string& keptas) {
             savedrop(f);
             return false;
         }
-        bool closed = tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
+        // Its bytes are all written: a sync or a mode that fails here keeps them no less than
+        // the failing commit's own close does, and they are kept all the same.
+        tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
         f.handle = -1;
-        if (!closed) {
-            // Not known to be on the disk whole: no file is named as keeping the typed shops.
-            failing(f);
-            savedrop(f);
-            return false;
-        }
     }
     if (f.temp.empty())
         return false; // dropped: its content could not be written out

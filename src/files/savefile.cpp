@@ -246,8 +246,14 @@ bool savespare(savefile& f, const std::string& spare, std::string& keptas) {
             savedrop(f);
             return false;
         }
-        tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
+        bool closed = tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
         f.handle = -1;
+        if (!closed) {
+            // Not known to be on the disk whole: no file is named as keeping the typed shops.
+            failing(f);
+            savedrop(f);
+            return false;
+        }
     }
     if (f.temp.empty())
         return false; // dropped: its content could not be written out

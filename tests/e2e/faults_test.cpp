@@ -266,6 +266,27 @@ void sweepitem(const sweep& s, const char* call, long& total) {
     }
 }
 
+// When the backup fails at the end and the new db.dat cannot then be synced either, no file is
+// named as keeping the typed shops: the message says they are not written, and nothing is left.
+TEST(LastStep, ASpareThatCannotBeSyncedIsNotToldAsKept) {
+    ptyopts o;
+    o.env = faultvars({"fsync", "db.dat.tmp", 1, "ENOSPC"});
+    ptyrun t(o);
+    const std::string old = storage(oneshop);
+    t.writefile("db.dat", old);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    // Checked as makeable at the start; a directory in its place now fails the copy.
+    ASSERT_EQ(mkdir(t.path("db.dat.bak").c_str(), 0700), 0);
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, "копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, "
+                       "введённое не записано"));
+    t.send("x");
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.output().find("db.dat.new"), std::string::npos);
+    EXPECT_EQ(t.readfile("db.dat"), old);
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak"}));
+}
+
 TEST_P(FaultSweep, FilesStayWholeAndNoTemporaryFileIsLeft) {
     const sweep items[] = {
         {"item 1", s_analyse, ".dat"},

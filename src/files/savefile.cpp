@@ -246,6 +246,8 @@ bool savespare(savefile& f, const std::string& spare, std::string& keptas) {
             savedrop(f);
             return false;
         }
+        // Its bytes are all written: a sync or a mode that fails here keeps them no less than
+        // the failing commit's own close does, and they are kept all the same.
         tempclose(f.handle, f.temp, f.from.known ? f.from : f.found);
         f.handle = -1;
     }

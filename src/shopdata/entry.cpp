@@ -8,6 +8,7 @@
 #include "console/sshowq.h"
 #include "files/find.h"
 #include "files/lock.h"
+#include "files/readfile.h"
 #include "files/savefile.h"
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
@@ -28,8 +29,11 @@ struct filling {
     filelock lock; // db.dat's, so that no other copy of the program fills it meanwhile
     savefile f;
     savebak bak;      // db.dat.bak, begun with the filling
-    int shops = 0;    // the next shop's number
-    int products = 0; // products written so far, all shops together
+    int shops = 0;    // the shops written, and so the next shop's number
+    int products = 0; // products typed so far, all shops together
+    // The shop being typed, held back until it is finished: a filling left midway keeps
+    // whole shops only.
+    std::string shop;
 };
 
 // Thrown where the user leaves the data entry with Esc; dataentry catches it.
@@ -63,19 +67,26 @@ void tellunstorable(std::string_view typed) {
     telldropped();
 }
 
+// Writes `prompt` and takes the next typed word into `word`, in Windows-1251; false, told,
+// when it has no Windows-1251 form. Esc leaves the dialogue.
+bool takeword(std::string_view prompt, std::string& word) {
+    cyrout(prompt);
+    std::string typed = getword();
+    if (typed.empty())
+        throw entryleft{};
+    if (convword(typed, word))
+        return true;
+    tellunstorable(typed);
+    return false;
+}
+
 // Asks `prompt` until a word that may be stored as `w` is typed; returns it in Windows-1251.
 // Esc leaves the dialogue.
 std::string askword(entryword w, std::string_view prompt) {
     for (;;) {
-        cyrout(prompt);
-        std::string typed = getword();
-        if (typed.empty())
-            throw entryleft{};
         std::string word;
-        if (!convword(typed, word)) {
-            tellunstorable(typed);
+        if (!takeword(prompt, word))
             continue;
-        }
         std::string_view why = wordfault(w, word);
         if (why.empty())
             return word;
@@ -84,52 +95,68 @@ std::string askword(entryword w, std::string_view prompt) {
     }
 }
 
-// Takes day, month and year until they form a date that fits; returns day.month.year. A day
-// its month does not have is asked again once the month and the year are known.
-std::string askdate() {
+// Asks the day until a day, or a whole date in one word, can be taken: true when a whole date
+// set all of `d`, false when only its day was set.
+bool askday(datewords& d) {
     for (;;) {
-        std::string day = askword(entryword::day, " день  "_w);
-        std::string month = askword(entryword::month, " месяц "_w);
-        std::string year = askword(entryword::year, " год  "_w);
-        std::string_view why = dayfault(day, month, year);
-        while (!why.empty()) {
-            cyrout(why);
-            telldropped();
-            day = askword(entryword::day, " день  "_w);
-            why = dayfault(day, month, year);
-        }
-        why = datefault(day, month, year);
+        std::string word;
+        if (!takeword(" день  "_w, word))
+            continue;
+        bool whole = false;
+        std::string_view why = dayword(word, d, whole);
         if (why.empty())
-            return day + "." + month + "." + year;
+            return whole;
         cyrout(why);
         telldropped();
     }
 }
 
-// Takes one word and writes it with its line end. False when the write failed.
-bool saveword(filling& fill, entryword w, std::string_view prompt) {
-    return savewrite(fill.f, askword(w, prompt) + "\n");
+// Takes day, month and year until they form a date that fits; returns day.month.year. The
+// month and the year are asked only after a day typed alone. A day its month does not have is
+// asked again once the month and the year are known.
+std::string askdate() {
+    for (;;) {
+        datewords d;
+        if (!askday(d)) {
+            d.month = askword(entryword::month, " месяц "_w);
+            d.year = askword(entryword::year, " год  "_w);
+        }
+        std::string_view why = dayfault(d.day, d.month, d.year);
+        while (!why.empty()) {
+            cyrout(why);
+            telldropped();
+            askday(d); // a whole date typed now replaces the month and the year too
+            why = dayfault(d.day, d.month, d.year);
+        }
+        why = datefault(d.day, d.month, d.year);
+        if (why.empty())
+            return d.day + "." + d.month + "." + d.year;
+        cyrout(why);
+        telldropped();
+    }
 }
 
-// Takes one product: name, price and date, each line written as soon as it is typed.
-bool enterproduct(filling& fill) {
-    if (!saveword(fill, entryword::name, "\nнаименование "_w) ||
-        !saveword(fill, entryword::price, "цена "_w) || !savewrite(fill.f, askdate() + "\n"))
-        return false;
+// Takes one word into the shop being typed, with its line end.
+void takeinto(filling& fill, entryword w, std::string_view prompt) {
+    fill.shop.append(askword(w, prompt)).append("\n");
+}
+
+// Takes one product into the shop being typed: name, price and date.
+void enterproduct(filling& fill) {
+    takeinto(fill, entryword::name, "\nнаименование "_w);
+    takeinto(fill, entryword::price, "цена "_w);
+    fill.shop.append(askdate()).append("\n");
     ++fill.products;
-    return true;
 }
 
-// Takes one shop: its number line, its address, its products and its end mark.
+// Takes one shop, its number line, its address, its products and its end mark, and writes it
+// whole once it is finished. False when the write failed.
 bool entershop(filling& fill) {
-    if (!savewrite(fill.f, std::string("\n").append(std::to_string(fill.shops)).append("\n")))
-        return false;
-    ++fill.shops;
+    fill.shop = std::string("\n").append(std::to_string(fill.shops)).append("\n");
     cyrout(" адрес магазина \n"_w);
-    if (!saveword(fill, entryword::city, "\tгород "_w) ||
-        !saveword(fill, entryword::street, "\tулица "_w) ||
-        !saveword(fill, entryword::house, "\tномер дома "_w))
-        return false;
+    takeinto(fill, entryword::city, "\tгород "_w);
+    takeinto(fill, entryword::street, "\tулица "_w);
+    takeinto(fill, entryword::house, "\tномер дома "_w);
     // The analysis holds no more than these, so nothing beyond them may reach the file.
     for (int count = 0;; ++count) {
         if (count == shop_products) {
@@ -145,10 +172,13 @@ bool entershop(filling& fill) {
         }
         if (!ask("ввести описание имеющегося продукта?"_w))
             break;
-        if (!enterproduct(fill))
-            return false;
+        enterproduct(fill);
     }
-    return savewrite(fill.f, endmark);
+    fill.shop += endmark;
+    if (!savewrite(fill.f, fill.shop))
+        return false;
+    ++fill.shops;
+    return true;
 }
 
 // Why db.dat, which the probe could not read, is not filled; the dialogue then ends.
@@ -160,6 +190,16 @@ void tellunreadable() {
         cyrout(" файл db.dat уже есть, но прочитать его нельзя\n"_w);
     else
         cyrout(" файл db.dat создать не удалось\n"_w);
+}
+
+// At a terminal, the line that says how many shops went to db.dat; through a pipe none, so
+// that the screen stays as scripts know it.
+std::string writtenline(const filling& fill) {
+    if (!keyboard())
+        return {};
+    return std::string(" в файл db.dat записано магазинов: "_w)
+        .append(std::to_string(fill.shops))
+        .append("\n");
 }
 
 // The last step of a filling that was typed in whole: db.dat.bak made, then the new db.dat put
@@ -177,7 +217,8 @@ std::string putinplace(filling& fill, std::string& keptas) {
     }
     if (committed)
         // Kept byte for byte, "клафишу" included: scripts match it.
-        return std::string(" все данные введены либо ввод отклонён \n для возврата в главное меню "
+        return writtenline(fill) +
+               std::string(" все данные введены либо ввод отклонён \n для возврата в главное меню "
                            "нажмите любую клафишу"_w);
     bool spared = savespare(fill.f, newname, keptas);
     std::string why =
@@ -281,11 +322,39 @@ bool dbfree() {
     return false;
 }
 
+// True when `name` holds at least one byte that can be read.
+bool holdsbytes(const char* name) {
+    readsrc src;
+    char byte = 0;
+    return readopen(name, src) && readpiece(src, &byte, 1) == 1;
+}
+
+// Whether to fill db.dat. At a terminal a db.dat with content says under the question where
+// that content goes; through a pipe the screen stays as scripts know it.
+bool askfill() {
+    std::string question("файл существует, хотите приступить к его заполнению?"_w);
+    if (keyboard() && holdsbytes(dbname))
+        question += "\n файл будет заполнен заново, а прежнее содержимое сохранится в db.dat.bak"_w;
+    return ask(question);
+}
+
+// After Esc in a filling that has finished shops: whether they go to db.dat as a finished
+// filling's would (true) or are dropped. Esc does not answer it, so that a second Esc cannot
+// settle it either way unasked.
+bool keepfinished(const filling& fill) {
+    if (fill.shops == 0)
+        return false;
+    dropwords(); // the shop being typed is dropped, and what was left of its line with it
+    std::string question("сохранить уже введённые магазины ("_w);
+    question.append(std::to_string(fill.shops)).append(")?");
+    return sshowq(question) == 1;
+}
+
 // The dialogue up to its end. Esc leaves it from any question (entryleft): the filling's
 // record then drops its unfinished temporary file and lets the lock go as it unwinds.
 void fillentry() {
     clrscr();
-    if (!dbready() || !ask("файл существует, хотите приступить к его заполнению?"_w))
+    if (!dbready() || !askfill())
         return;
 
     // Two fillings at once would lose one of them: the first to start holds the lock until
@@ -300,8 +369,13 @@ void fillentry() {
     // is told while the user can still stop typing; through a pipe the writes stay gathered.
     bool written = true;
     bool typing = keyboard();
-    while (written && ask("ввести данные?"_w))
-        written = entershop(fill) && (!typing || saveflush(fill.f));
+    try {
+        while (written && ask("ввести данные?"_w))
+            written = entershop(fill) && (!typing || saveflush(fill.f));
+    } catch (const entryleft&) {
+        if (!keepfinished(fill))
+            throw;
+    }
     finish(fill, written);
 }
 
@@ -312,6 +386,10 @@ void dataentry() {
         fillentry();
     } catch (const entryleft&) {
         dropwords(); // nothing typed for this filling answers the next one
-        cyrout(" ввод отменён, файл db.dat оставлен прежним\n"_w);
+        // Only a file that is there can have been kept.
+        if (present(dbname))
+            cyrout(" ввод отменён, файл db.dat оставлен прежним\n"_w);
+        else
+            cyrout(" ввод отменён\n"_w);
     }
 }

@@ -5,7 +5,8 @@
 #include "text/codepage.h"
 
 std::string recodehint(dbcharset c) {
-    std::string s("перекодируйте его командой\n  "_w);
+    std::string s;
+    s += "перекодируйте его командой\n  "_w;
     if (c == dbcharset::utf8bom)
         s += "tail -c +4 db.dat | iconv -f UTF-8 -t CP1251 > db1251.dat &&\n  ";
     else

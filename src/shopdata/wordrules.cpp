@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "shopdata/dbread.h"
 #include "shopdata/records.h"
@@ -87,6 +88,26 @@ std::string_view datewordfault(entryword w, std::string_view storage) {
     return {};
 }
 
+// The separators of a date typed in one word.
+constexpr std::string_view dateseps = "./-";
+
+// Splits a date typed in one word into its three parts, with one separator between them;
+// false when the word is no such date.
+bool splitdate(std::string_view word, std::string_view (&parts)[3]) {
+    constexpr auto none = std::string_view::npos;
+    std::size_t first = word.find_first_of(dateseps);
+    if (first == none)
+        return false;
+    std::size_t second = word.find_first_of(dateseps, first + 1);
+    if (second == none || word[second] != word[first] ||
+        word.find_first_of(dateseps, second + 1) != none)
+        return false;
+    parts[0] = word.substr(0, first);
+    parts[1] = word.substr(first + 1, second - first - 1);
+    parts[2] = word.substr(second + 1);
+    return !parts[0].empty() && !parts[1].empty() && !parts[2].empty();
+}
+
 } // namespace
 
 int monthof(std::string_view storage) {
@@ -154,8 +175,36 @@ std::string_view wordfault(entryword w, std::string_view storage) {
     return {};
 }
 
+std::string_view dayword(std::string_view storage, datewords& d, bool& whole) {
+    whole = false;
+    if (storage.find_first_of(dateseps) == std::string_view::npos) {
+        std::string_view why = wordfault(entryword::day, storage);
+        if (why.empty())
+            d.day = storage;
+        return why;
+    }
+    std::string_view parts[3];
+    if (!splitdate(storage, parts))
+        return " дату пишите одним словом (18.12.2026, 18/12/2026, 2026-12-18) или по частям: "
+               "день, месяц, год; введите её заново\n"_w;
+    // A four-digit first part is the year, as in 2026-12-18; else the day comes first.
+    bool yearfirst = parts[0].size() == 4;
+    std::string_view day = yearfirst ? parts[2] : parts[0], year = yearfirst ? parts[0] : parts[2];
+    for (auto [w, word] : {std::pair{entryword::day, day}, std::pair{entryword::month, parts[1]},
+                           std::pair{entryword::year, year}}) {
+        std::string_view why = wordfault(w, word);
+        if (!why.empty())
+            return why;
+    }
+    d = {std::string(day), std::string(parts[1]), std::string(year)};
+    whole = true;
+    return {};
+}
+
 std::string_view datefault(std::string_view day, std::string_view month, std::string_view year) {
     if (day.size() + 1 + month.size() + 1 + year.size() > date_room)
-        return " дата день.месяц.год длиннее 15 знаков, введите её заново\n"_w;
+        // Only a month name can make it so long: 30.сентября.2005 is 16 bytes.
+        return " дата день.месяц.год длиннее 15 знаков: введите её заново и укажите месяц "
+               "числом (09 вместо сентября)\n"_w;
     return {};
 }

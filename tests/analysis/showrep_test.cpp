@@ -58,8 +58,9 @@ std::vector<std::string> linesof(const std::string& shown) {
 
 // A report of several shop blocks, as out.dat holds it.
 std::string report() {
-    std::string r("Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю "
-                  "30.6667 по магазинам на 10%: \n"_w);
+    std::string r;
+    r += "Данные магазины имеют в наличии товар хлеб превышающий по цене среднюю "
+         "30.6667 по магазинам на 10%: \n"_w;
     for (int i = 0; i < 6; ++i)
         r += "номер магазина 2 находится по адресу:  город Тверь улица Мира дом номер 7 \n"
              "цена продукта составляет 36 и превышает среднюю цену по  магазинам на 5.33333 \n"_w;
@@ -189,10 +190,11 @@ TEST(Viewer, AWordLongerThanAPieceComesInRowsOfTheScreen) {
 }
 
 TEST(Viewer, TellsAReportThatListsNoShop) {
-    const std::string head("Данные магазины имеют в наличии товар молоко превышающий по цене "
-                           "среднюю 40 по магазинам на 10%: "_w);
-    const std::string shop("номер магазина 2 находится по адресу:  город Тверь улица Мира дом "
-                           "номер 7 \n"_w);
+    const std::string_view headw = "Данные магазины имеют в наличии товар молоко превышающий по "
+                                   "цене среднюю 40 по магазинам на 10%: "_w;
+    const std::string_view shopw = "номер магазина 2 находится по адресу:  город Тверь улица Мира "
+                                   "дом номер 7 \n"_w;
+    const std::string head(headw), shop(shopw);
     struct {
         std::string bytes;
         bool none;

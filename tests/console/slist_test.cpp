@@ -241,7 +241,7 @@ TEST(Selector, KeysMoveTheMark) {
 }
 
 TEST(Selector, APageIsTheItemsTheScreenShows) {
-    const std::string title("выберите товар"_w);
+    const std::string_view title = "выберите товар"_w;
     // A list that fits, or a height not known: the whole list.
     EXPECT_EQ(slistpage(title, goods(4, false), 0, 24), 4);
     EXPECT_EQ(slistpage(title, goods(50, false), 20, 0), 50);

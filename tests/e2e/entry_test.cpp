@@ -66,7 +66,7 @@ TEST(EntryItem, NoToFillingLeavesTheFileAsItWas) {
     ptyrun t;
     const std::string old = storage(twoshops) + "\r\n  \n";
     t.writefile("db.dat", old);
-    ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, false) && see(t, pausetext));
+    ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), false) && see(t, pausetext));
     EXPECT_EQ(t.readfile("db.dat"), old);
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
     EXPECT_EQ(t.output().find(closing), std::string::npos);
@@ -134,6 +134,51 @@ TEST(EntryItem, ADayItsMonthLacksIsAskedAgainOnceTheYearIsKnown) {
     EXPECT_EQ(t.readfile("db.dat"),
               storage("\n0\nТверь\nСадовая\n12а\nхлеб\n25.5\n30.Апреля.2005\nмолоко\n40\n"
                       "28.02.2005\nсоль\n9\n29.февраля.2004\n***"));
+}
+
+// A date written whole at the day prompt, in each form people write it, is stored as
+// day.month.year without the month and year prompts; its parts are judged as they are alone,
+// and a real date that does not fit its room says how to make it fit.
+TEST(EntryItem, ADateTypedWholeAtTheDayPromptIsTakenAsDayMonthAndYear) {
+    ptyrun t;
+    t.writefile("db.dat", "");
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Садовая", "12а"));
+    std::string file = "\n0\nТверь\nСадовая\n12а\n";
+    const struct {
+        const char* typed;
+        const char* stored;
+    } forms[] = {{"18.12.2026", "18.12.2026"},
+                 {"18/12/2026", "18.12.2026"},
+                 {"2026-12-18", "18.12.2026"},
+                 {"1.05.2005", "1.05.2005"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.typed);
+        ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "хлеб") &&
+                    typeline(t, "цена ", "25.5") && typeline(t, "день  ", f.typed));
+        ASSERT_TRUE(showsexactly(t, yesno(q_product, true)));
+        file += std::string("хлеб\n25.5\n") + f.stored + "\n";
+    }
+    EXPECT_EQ(t.output().find(console(t, "месяц ")), std::string::npos);
+
+    ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "соль") &&
+                typeline(t, "цена ", "9"));
+    // A part refused asks the day again, where a whole date or a day alone may follow.
+    ASSERT_TRUE(typeline(t, "день  ", "18.13.2026") && see(t, "месяц - число от 1 до 12"));
+    ASSERT_TRUE(typeline(t, "день  ", "18.12") && see(t, "или по частям: день, месяц, год"));
+    // Sixteen bytes: the month is to be written as a number, and the date is asked again.
+    ASSERT_TRUE(typeline(t, "день  ", "30 сентября 2005") &&
+                see(t, "длиннее 15 знаков: введите её заново и укажите месяц числом"));
+    ASSERT_TRUE(typeline(t, "день  ", "30.сентября.2005") && see(t, "укажите месяц числом"));
+    // A day its month lacks is asked again alone; a whole date typed then is taken whole.
+    ASSERT_TRUE(typeline(t, "день  ", "31.04.2005") && see(t, "в этом месяце 30 дней"));
+    ASSERT_TRUE(typeline(t, "день  ", "30.09.2005") && showsexactly(t, yesno(q_product, true)));
+    file += "соль\n9\n30.09.2005\n";
+    ASSERT_TRUE(answer(t, q_product, true) && typeline(t, "наименование ", "мука") &&
+                typeline(t, "цена ", "50") && typeline(t, "день  ", "31.04.2005"));
+    ASSERT_TRUE(see(t, "в этом месяце 30 дней") && typeline(t, "день  ", "30"));
+    file += "мука\n50\n30.04.2005\n";
+    ASSERT_TRUE(finish(t));
+    EXPECT_EQ(t.readfile("db.dat"), storage(file + "***"));
 }
 
 // Fills in `n` products p<from>.. at one line each, and adds them to `file` as stored.
@@ -249,7 +294,7 @@ TEST(EntryItem, AReplacedDbDatIsKeptInDbDatBak) {
             t.writefile("db.dat.bak", c.older);
             ASSERT_EQ(chmod(t.path("db.dat.bak").c_str(), 0600), 0);
         }
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, c.fill));
+        ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), c.fill));
         if (c.fill) {
             if (c.shop) {
                 ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
@@ -296,7 +341,7 @@ TEST(EntryItem, NoCopyNoReplacement) {
         t.writefile("db.dat", old);
         ASSERT_EQ(chmod(t.path("db.dat").c_str(), 0666), 0);
         c.make(t);
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(choose(t, 2) && answer(t, fillq(t), true));
         ASSERT_TRUE(see(t, "файл db.dat.bak нельзя заменить, а без копии db.dat ввод невозможен"));
         ASSERT_TRUE(see(t, pausetext));
         EXPECT_EQ(t.output().find("ввести данные?"), std::string::npos);

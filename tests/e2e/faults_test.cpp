@@ -266,6 +266,28 @@ void sweepitem(const sweep& s, const char* call, long& total) {
     }
 }
 
+// When the backup fails at the end and the new db.dat's sync fails as well, what was typed is
+// kept all the same, as when the commit's own sync fails: written out whole, named in the
+// message, db.dat as it was.
+TEST(LastStep, ASpareWhoseSyncFailsIsKeptAllTheSame) {
+    ptyopts o;
+    o.env = faultvars({"fsync", "db.dat.tmp", 1, "ENOSPC"});
+    ptyrun t(o);
+    const std::string old = storage(oneshop);
+    t.writefile("db.dat", old);
+    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
+    // Checked as makeable at the start; a directory in its place now fails the copy.
+    ASSERT_EQ(mkdir(t.path("db.dat.bak").c_str(), 0700), 0);
+    ASSERT_TRUE(answer(t, q_shop, false));
+    ASSERT_TRUE(see(t, "копию db.dat.bak сделать не удалось: файл db.dat оставлен прежним, "
+                       "введённое записано в файл db.dat.new"));
+    t.send("x");
+    ASSERT_TRUE(see(t, pausetext));
+    EXPECT_EQ(t.readfile("db.dat"), old);
+    EXPECT_EQ(t.readfile("db.dat.new"), storage(mirashop));
+    EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "db.dat.bak", "db.dat.new"}));
+}
+
 TEST_P(FaultSweep, FilesStayWholeAndNoTemporaryFileIsLeft) {
     const sweep items[] = {
         {"item 1", s_analyse, ".dat"},

@@ -250,7 +250,7 @@ TEST(Limits, AReportOfManyShopsLeavesNothingOfThem) {
 TEST(Limits, AFileSizeLimitIsToldRightAfterTheShopThatPassedIt) {
     const std::size_t limit = 100 * 1024;
     ptyopts o;
-    o.setup = [limit] {
+    o.setup = [] {
         rlimit r{limit, limit};
         setrlimit(RLIMIT_FSIZE, &r);
     };

@@ -46,12 +46,18 @@ inline constexpr std::string_view q_create = "файл не существует
                                   q_shop = "ввести данные?",
                                   q_product = "ввести описание имеющегося продукта?",
                                   q_view = "вывести содержимое файла с результатами поиска?";
+// The line under q_fill on a terminal when db.dat holds something, and the question with it.
+inline constexpr std::string_view fillnote =
+    " файл будет заполнен заново, а прежнее содержимое сохранится в db.dat.bak";
+inline const std::string q_fillkept = std::string(q_fill) + "\n" + std::string(fillnote);
 // The data entry's last line, before its closing key (misspelt by the program itself).
 inline constexpr std::string_view closing = "нажмите любую клафишу";
 // The line above an out.dat that this search did not write.
 inline constexpr std::string_view earlier = "в файле out.dat результаты прежнего поиска:\n";
 // The line of a data entry left with Esc.
 inline constexpr std::string_view cancelled = " ввод отменён, файл db.dat оставлен прежним\n";
+// The same where there is no db.dat to keep.
+inline constexpr std::string_view cancelledbare = " ввод отменён\n";
 
 // Keys as a terminal sends them.
 inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
@@ -190,9 +196,14 @@ template <class T> bool toearlier(T& t, std::string_view report) {
            answer(t, q_view, true);
 }
 
+// The question whether to fill db.dat as a terminal shows it: with fillnote when db.dat holds
+// something.
+template <class T> std::string fillq(const T& t) {
+    return t.readfile("db.dat").empty() ? std::string(q_fill) : q_fillkept;
+}
 // In the data entry: opens item 2 on an existing db.dat and says Yes to filling it.
 template <class T> bool startfill(T& t) {
-    return choose(t, 2) && answer(t, q_fill, true);
+    return choose(t, 2) && answer(t, fillq(t), true);
 }
 // Says Yes to a shop and types its address.
 template <class T>

@@ -172,7 +172,7 @@ TEST(Typing, EscAtEveryQuestionOfTheDataEntryLeavesTheFilesAsTheyWere) {
         {"file missing: create it?",
          [](ptyrun& t) { return choose(t, 2) && showsexactly(t, yesno(q_create, true)); }, true},
         {"fill it?",
-         [](ptyrun& t) { return choose(t, 2) && showsexactly(t, yesno(q_fill, true)); }},
+         [](ptyrun& t) { return choose(t, 2) && showsexactly(t, yesno(fillq(t), true)); }},
         {"a shop?", atshop},
         {"city, half typed",
          [](ptyrun& t) {
@@ -202,11 +202,6 @@ TEST(Typing, EscAtEveryQuestionOfTheDataEntryLeavesTheFilesAsTheyWere) {
              return atproduct(t) && product(t, "хлеб", "30", "1", "2", "2005") &&
                     showsexactly(t, yesno(q_product, true));
          }},
-        {"the next shop, one written",
-         [](ptyrun& t) {
-             return atproduct(t) && answer(t, q_product, false) &&
-                    showsexactly(t, yesno(q_shop, true));
-         }},
     };
     const std::string db = storage(oneshop), bak = storage(twoshops);
     for (const esccase& c : cases) {
@@ -224,7 +219,8 @@ TEST(Typing, EscAtEveryQuestionOfTheDataEntryLeavesTheFilesAsTheyWere) {
         t.settle();
         std::string moved = before.ends_with("\n") ? "" : "\n"; // off a word half typed
         EXPECT_EQ(fromconsole(t, t.screen()),
-                  before + moved + std::string(cancelled) + "\n" + std::string(pausetext));
+                  before + moved + std::string(c.nofile ? cancelledbare : cancelled) + "\n" +
+                      std::string(pausetext));
         t.send(" ");
         ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         EXPECT_EQ(t.readfile("db.dat.bak"), bak);

@@ -185,6 +185,68 @@ TEST(WordCheck, TheDayMustExistInItsMonthAndYear) {
     }
 }
 
+TEST(WordCheck, TheDayPromptTakesADayOrAWholeDateInOneWord) {
+    const std::string sep = str("сентября"_w);
+    const std::string parts = str("по частям"_w), day = str("день"_w), month = str("месяц"_w),
+                      year = str("год"_w);
+    const struct {
+        std::string word;
+        bool whole;    // taken as a whole date
+        const char* d; // the day taken (and the month and the year, for a whole date)
+        std::string m;
+        const char* y;
+        std::string says; // part of the refusal; empty: the word is taken
+    } cases[] = {
+        {"18", false, "18", "", "", ""},
+        {"1", false, "1", "", "", ""},
+        {"32", false, "", "", "", day},
+        {"18.12.2026", true, "18", "12", "2026", ""},
+        {"18/12/2026", true, "18", "12", "2026", ""},
+        {"18-12-2026", true, "18", "12", "2026", ""},
+        {"2026-12-18", true, "18", "12", "2026", ""},
+        {"2026.12.18", true, "18", "12", "2026", ""},
+        {"1.2.2005", true, "1", "2", "2005", ""},
+        {"01.02.2005", true, "01", "02", "2005", ""},
+        {"30." + sep + ".2005", true, "30", sep, "2005", ""}, // taken here, too long later
+        // Each part is judged as it would be alone.
+        {"32.12.2026", false, "", "", "", day},
+        {"00.12.2026", false, "", "", "", day},
+        {"18.13.2026", false, "", "", "", month},
+        {"18.12.26", false, "", "", "", year},
+        {"2026-12-32", false, "", "", "", day},
+        {"2026-00-18", false, "", "", "", month},
+        {"18.12.2026\x7f", false, "", "", "", str("управляющие"_w)},
+        // Not a date of three parts with one separator.
+        {"18.12", false, "", "", "", parts},
+        {"18.12.", false, "", "", "", parts},
+        {".12.2026", false, "", "", "", parts},
+        {"18..2026", false, "", "", "", parts},
+        {"18.12/2026", false, "", "", "", parts},
+        {"18.12.20.26", false, "", "", "", parts},
+        {"1.5", false, "", "", "", parts},
+        {"-5", false, "", "", "", parts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(tocon(c.word, coding::utf8));
+        datewords d{"old", "old", "old"};
+        bool whole = !c.whole;
+        std::string_view why = dayword(c.word, d, whole);
+        if (!c.says.empty()) {
+            EXPECT_NE(why.find(c.says), std::string_view::npos) << tocon(why, coding::utf8);
+            EXPECT_TRUE(why.ends_with("\n"));
+            // Nothing of a refused word is taken.
+            EXPECT_EQ(d.day + d.month + d.year, "oldoldold");
+            continue;
+        }
+        EXPECT_TRUE(why.empty()) << tocon(why, coding::utf8);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(d.day, c.d);
+        // A day alone leaves the month and the year to their own prompts.
+        EXPECT_EQ(d.month, c.whole ? c.m : "old");
+        EXPECT_EQ(d.year, c.whole ? c.y : "old");
+    }
+}
+
 TEST(WordCheck, ADateCountsItsWholeStoredLength) {
     EXPECT_TRUE(datefault("12", "05", "2005").empty());
     EXPECT_TRUE(datefault("1234567", "12", "2005").empty()); // 15 bytes
@@ -192,7 +254,9 @@ TEST(WordCheck, ADateCountsItsWholeStoredLength) {
     std::string_view why = datefault("12345678", "12", "2005"); // 16 bytes
     EXPECT_NE(why.find("15"), std::string_view::npos);
     EXPECT_TRUE(why.ends_with("\n"));
-    EXPECT_FALSE(datefault("12", "сентября"_w, "2005").empty()); // 16 in Windows-1251
+    // 16 in Windows-1251: the refusal says how it fits.
+    why = datefault("30", "сентября"_w, "2005");
+    EXPECT_NE(why.find("месяц числом"_w), std::string_view::npos) << tocon(why, coding::utf8);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST(Program, ADbDatAnotherProgramHoldsIsToldAtOnceAndAMomentsHoldPasses) {
         there.args = {"db.dat"};
         winerun h(holder, there);
         ASSERT_TRUE(see(h, "held"));
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(startfill(t));
         ASSERT_TRUE(see(t, "файл db.dat нельзя открыть для записи, ввод невозможен"));
         ASSERT_TRUE(see(t, "причина: файл занят другой программой"));
         EXPECT_EQ(t.text().find("ввести данные?"), std::string::npos) << t.text();
@@ -242,7 +242,7 @@ TEST(Program, ADbDatAnotherProgramHoldsIsToldAtOnceAndAMomentsHoldPasses) {
         SCOPED_TRACE(moment ? "held a moment" : "held for good");
         winerun t(exe());
         t.writefile("db.dat", storage(oneshop));
-        ASSERT_TRUE(choose(t, 2) && answer(t, q_fill, true));
+        ASSERT_TRUE(startfill(t));
         ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
         ASSERT_TRUE(t.showsexactly(yesno(q_shop, true))) << t.screen();
         wineopts there;
@@ -288,7 +288,9 @@ TEST(Program, AFolderNearMaxPathDeep) {
     ASSERT_TRUE(answer(t, q_view, false) && see(t, pausetext));
     EXPECT_EQ(t.readfile(sub + "/out.dat"), crlf(storage(threeshopsbread)));
     t.send(" ");
-    ASSERT_TRUE(startfill(t) && shop(t, "Тверь", "Мира", "7") && finish(t));
+    // db.dat, in the deep folder, holds shops.
+    ASSERT_TRUE(choose(t, 2) && answer(t, q_fillkept, true));
+    ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && finish(t));
     EXPECT_EQ(t.readfile(sub + "/db.dat"), crlf(storage(mirashop)));
     EXPECT_EQ(t.readfile(sub + "/db.dat.bak"), storage(threeshops));
 }
@@ -327,6 +329,29 @@ TEST(Program, ALongScreenIsPagedToTheConsolesWindow) {
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send(" ");
     EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+}
+
+// Input ended at a prompt (Ctrl+D on an empty line: Wine's console passes no Ctrl+Z on): from
+// cmd the run ends at once; alone on its console, as Explorer starts it, the message waits for a
+// key before the window goes.
+TEST(Program, InputEndedWaitsForAKeyOnlyOnAConsoleOfItsOwn) {
+    for (bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "alone on the console" : "from cmd");
+        wineopts o;
+        o.codepage = alone ? 0 : 866;
+        winerun t(exe(), o);
+        t.writefile("db.dat", "");
+        ASSERT_TRUE(startfill(t) && answer(t, q_shop, true) && see(t, "город "));
+        t.send("\x04");
+        ASSERT_TRUE(see(t, "Ввод закончился: работа программы завершена."));
+        if (alone) {
+            ASSERT_TRUE(see(t, pausetext));
+            EXPECT_EQ(t.waitexit(500), -1) << "the window closed unread";
+            t.send(" ");
+        }
+        EXPECT_EQ(t.waitexit(), 1);
+        EXPECT_EQ(t.readfile("db.dat"), "");
+    }
 }
 
 // Ctrl+C reaches the console's handler in a thread of its own while the program waits for a

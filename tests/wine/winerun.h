@@ -28,7 +28,7 @@ struct wineopts {
 // Where wine is (SHOPPRICE_WINE in the environment, else what CMake found); "" when nowhere.
 std::string winepath();
 // A file of the cross build (SHOPPRICE_WIN_BUILD in the environment, else -DSHOPPRICE_WIN_BUILD),
-// such as "tests/keyprobe.exe"; "" when no cross build is known.
+// such as "tests/holdfile.exe"; "" when no cross build is known.
 std::string winbuilt(const std::string& relpath);
 // Why the Wine tests cannot run on this machine, or "" when they can.
 std::string wineunready();

@@ -159,7 +159,8 @@ TEST(Selector, TooLowATerminalStillShowsTheMark) {
 TEST(Selector, TheMainMenuAtEveryTinyHeight) {
     const std::string items = storage(mainmenuitems()), title = storage(mainmenutitle);
     const std::string mark = storage("\t\t<< создать файл >>");
-    const std::string help = storage(" С помощью этого пункта создаётся и заполняется исходный файл с данными");
+    const std::string help =
+        storage(" С помощью этого пункта создаётся и заполняется исходный файл с данными");
     struct {
         int rows;
         std::string screen;

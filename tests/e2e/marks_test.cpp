@@ -37,12 +37,12 @@ TEST(Marks, TheCursorStandsOnTheMarkedItemAndGoesBackOnceChosen) {
 
 TEST(Marks, TheCursorStandsOnTheMarkedAnswer) {
     ptyrun t;
-    t.writefile("db.dat", storage(oneshop));
-    ASSERT_TRUE(choose(t, 2));
-    ASSERT_TRUE(showsexactly(t, yesno(q_fill, true)));
+    t.writefile("db.dat", "");
+    ASSERT_TRUE(choose(t, 1) && see(t, "файл пуст") && pastpause(t) && see(t, "стек пуст"));
+    ASSERT_TRUE(showsexactly(t, yesno(q_view, true)));
     EXPECT_EQ(cursor(t), std::make_pair(1, 4)); // the "Y" of Yes
     t.send(k_right);
-    ASSERT_TRUE(showsexactly(t, yesno(q_fill, false)));
+    ASSERT_TRUE(showsexactly(t, yesno(q_view, false)));
     EXPECT_EQ(cursor(t), std::make_pair(1, 14)); // the "n" of no
 }
 

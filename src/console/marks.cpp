@@ -1,6 +1,9 @@
 // The reverse video of a marked item and the cursor's way to it and back.
 #include "console/marks.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "console/rows.h"
 #include "console/sequences.h"
 
@@ -40,21 +43,27 @@ std::string reversed(std::string_view text) {
     return s;
 }
 
+// The moves go up and sideways from where the screen ends, with no carriage return among them:
+// a console that draws its own copy of the screen (Wine's) takes them so.
 std::string cursorto(std::string_view screen, std::size_t at, int cols) {
     place p = placeof(screen, at, cols);
     std::string s = p.up > 0 ? seq_up(p.up) : std::string();
-    s += '\r';
-    if (p.col > 0)
-        s += seq_right(p.col);
+    int from = std::min(endcol(screen, cols), cols > 0 ? cols - 1 : INT_MAX);
+    if (p.col < from)
+        s += seq_left(from - p.col);
+    else if (p.col > from)
+        s += seq_right(p.col - from);
     return s;
 }
 
 std::string cursorback(std::string_view screen, std::size_t at, int cols) {
     place p = placeof(screen, at, cols);
-    std::string s(static_cast<std::size_t>(p.up), '\n'); // each to the first column below
-    if (p.up == 0)
-        s += '\r';
     int col = endcol(screen, cols);
+    if (p.up == 0)
+        return col > p.col ? seq_right(col - p.col) : col < p.col ? seq_left(p.col - col) : "";
+    // A line end for each row down, and the columns from the first.
+    std::string s(static_cast<std::size_t>(p.up), '\n');
+    s += '\r';
     if (col > 0)
         s += seq_right(col);
     return s;

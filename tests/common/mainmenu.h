@@ -1,6 +1,7 @@
 // The main menu as the user sees it, in UTF-8: its title, its items text and its screens.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +45,17 @@ inline std::string reversed(std::string_view text) {
     return "\x1b[7m" + std::string(text) + "\x1b[0m";
 }
 
-// The cursor's moves from the end of a screen to `up` rows above its last one, column `col`.
-inline std::string cursorat(int up, int col) {
-    std::string s;
-    if (up > 0)
-        s = up == 1 ? "\x1b[A" : "\x1b[" + std::to_string(up) + "A";
-    s += "\r";
-    if (col > 0)
-        s += col == 1 ? "\x1b[C" : "\x1b[" + std::to_string(col) + "C";
+// The cursor's moves from the end of a screen, in column `from`, to `up` rows above its last
+// one, column `col`: up, then left or right.
+inline std::string cursorat(int up, int from, int col) {
+    auto move = [](int n, char dir) {
+        return n == 1 ? std::string("\x1b[") + dir : "\x1b[" + std::to_string(n) + dir;
+    };
+    std::string s = up > 0 ? move(up, 'A') : "";
+    if (col < from)
+        s += move(from - col, 'D');
+    else if (col > from)
+        s += move(col - from, 'C');
     return s;
 }
 
@@ -78,7 +82,9 @@ inline std::string cursorto(const std::vector<std::string>& lines, std::size_t m
     int up = rows(lines[mark]) - 1 - col / cols;
     for (std::size_t i = mark + 1; i < lines.size(); ++i)
         up += rows(lines[i]);
-    return cursorat(up, col % cols);
+    int end = linecols(lines.back());
+    end = end > cols ? (end - 1) % cols + 1 : end;
+    return cursorat(up, std::min(end, cols - 1), col % cols);
 }
 
 // A marked item as a terminal shows it, between its marks: "<<", the text in reverse video,
@@ -118,5 +124,5 @@ inline std::string mainmenuback(int marked, int cols = 80) {
     int help = 1 + linecols(mainentries[marked].help);
     int up = 6 - marked + (help > cols ? (help - 1) / cols : 0);
     int col = help > cols ? (help - 1) % cols + 1 : help;
-    return std::string(static_cast<std::size_t>(up), '\n') + "\x1b[" + std::to_string(col) + "C";
+    return std::string(static_cast<std::size_t>(up), '\n') + "\r\x1b[" + std::to_string(col) + "C";
 }

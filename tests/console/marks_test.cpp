@@ -67,15 +67,15 @@ TEST(Marks, TheCursorsWayToTheMarkAndBack) {
         std::string to, back;
     } cases[] = {
         // Two rows below the mark, its letter in column 19; the end in column 5.
-        {"title\n\n\t\t<< a >>\n\t\t  b\n help", 12, 80, "\x1b[2A\r\x1b[19C", "\n\n\x1b[5C"},
+        {"title\n\n\t\t<< a >>\n\t\t  b\n help", 12, 80, "\x1b[2A\x1b[14C", "\n\n\r\x1b[5C"},
         // The mark on the last row, in its first column: no rows to go.
-        {"t\nabc", 2, 80, "\r", "\r\x1b[3C"},
+        {"t\nabc", 2, 80, "\x1b[3D", "\x1b[3C"},
         // The answer line: the cursor one row up, back down to the first column below it.
-        {"q?\n << Yes >>    no   \n", 7, 80, "\x1b[A\r\x1b[4C", "\n"},
+        {"q?\n << Yes >>    no   \n", 7, 80, "\x1b[A\x1b[4C", "\n\r"},
         // Reverse video takes no column.
-        {"t\n\t\t<<\x1b[7m x\x1b[0m>>", 11, 80, "\r\x1b[19C", "\r\x1b[22C"},
+        {"t\n\t\t<<\x1b[7m x\x1b[0m>>", 11, 80, "\x1b[3D", "\x1b[3C"},
         // A line wrapped at 10 columns: the mark on its second row, the end on its third.
-        {"t\n" + std::string(25, 'x'), 2 + 12, 10, "\x1b[A\r\x1b[2C", "\n\x1b[5C"},
+        {"t\n" + std::string(25, 'x'), 2 + 12, 10, "\x1b[A\x1b[3D", "\n\r\x1b[5C"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cursorto(c.screen, c.at, c.cols), c.to) << c.screen;

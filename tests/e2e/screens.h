@@ -104,7 +104,7 @@ template <class T> std::string yesnoof(const T& t, std::string_view question, bo
 
 // What stands on the screen once the question is answered: the cursor gone back below it.
 inline std::string yesnotaken(std::string_view question, bool yes) {
-    return yesno(question, yes) + "\n";
+    return yesno(question, yes) + "\n\r";
 }
 
 // A list without help texts on a terminal `cols` wide that holds it whole: `title`, an empty

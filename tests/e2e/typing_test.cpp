@@ -217,7 +217,10 @@ TEST(Typing, EscAtEveryQuestionOfTheDataEntryLeavesTheFilesAsTheyWere) {
         // One line, then the pause after the item, and the main menu.
         ASSERT_TRUE(see(t, pausetext));
         t.settle();
-        std::string moved = before.ends_with("\n") ? "" : "\n"; // off a word half typed
+        // Off a question's answer, where the cursor stands, or off a word half typed.
+        bool atanswer =
+            before.size() > 6 && before.find("\x1b[", before.size() - 6) != std::string::npos;
+        std::string moved = before.ends_with("\n") ? "" : atanswer ? "\n\r" : "\n";
         EXPECT_EQ(fromconsole(t, t.screen()),
                   before + moved + std::string(c.nofile ? cancelledbare : cancelled) + "\n" +
                       std::string(pausetext));

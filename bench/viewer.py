@@ -158,7 +158,7 @@ def main():
             seen += len(data)
     took = time.monotonic() - start
     os.waitpid(pid, 0)
-    print(f"the same bytes through cat: {seen / 1e6:.0f} MB/s")
+    print(f"the same bytes through cat: {seen / 1e6:.0f} MB in {took:.1f} s, {seen / 1e6 / took:.0f} MB/s")
     os.kill(r.pid, signal.SIGTERM)
     os.waitpid(r.pid, 0)
 

@@ -2,7 +2,11 @@
 
 #include "text/codepage.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "text/columns.h"
@@ -135,30 +139,73 @@ coding pagecoding(unsigned codepage) {
     return coding::ascii;
 }
 
-std::string tocon(std::string_view storage, coding c) {
-    std::string out;
-    out.reserve(c == coding::utf8 ? storage.size() * 2 : storage.size());
-    for (char ch : storage) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            // A control byte from a file (ESC above all) must not drive the terminal; the
-            // program's own texts use only these three.
-            bool control = iscontrol(ch) && ch != '\t' && ch != '\n' && ch != '\r';
-            out += control ? '?' : ch;
-            continue;
-        }
-        char32_t cp = cp1251_upper[b - 0x80];
-        if (cp == 0 || c == coding::ascii) {
-            out += '?';
-        } else if (c == coding::utf8) {
-            pututf8(out, cp);
-        } else if (c == coding::cp1251) {
-            out += ch; // the storage's own bytes
-        } else {
-            int t = pageof(c).rev.find(cp);
-            out += t < 0 ? '?' : static_cast<char>(t);
-        }
+namespace {
+
+// What one storage byte becomes in a console encoding.
+std::string conbyte(char ch, coding c) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+        // A control byte from a file (ESC above all) must not drive the terminal; the
+        // program's own texts use only these three.
+        bool control = iscontrol(ch) && ch != '\t' && ch != '\n' && ch != '\r';
+        return std::string(1, control ? '?' : ch);
     }
+    char32_t cp = cp1251_upper[b - 0x80];
+    std::string out;
+    if (cp == 0 || c == coding::ascii) {
+        out += '?';
+    } else if (c == coding::utf8) {
+        pututf8(out, cp);
+    } else if (c == coding::cp1251) {
+        out += ch; // the storage's own bytes
+    } else {
+        int t = pageof(c).rev.find(cp);
+        out += t < 0 ? '?' : static_cast<char>(t);
+    }
+    return out;
+}
+
+// The console bytes of every storage byte in one encoding (at most 4 each), looked up by the
+// conversion of long texts rather than worked out byte by byte.
+struct contable {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<unsigned char, 256> size{};
+    std::size_t most = 1; // the longest
+};
+
+const contable& tableof(coding c) {
+    static const auto all = [] {
+        constexpr coding each[] = {coding::utf8, coding::cp866, coding::koi8r, coding::cp1251,
+                                   coding::ascii};
+        std::array<contable, std::size(each)> t{};
+        for (coding e : each) {
+            contable& ct = t[static_cast<std::size_t>(e)];
+            for (int b = 0; b < 256; ++b) {
+                std::string s = conbyte(static_cast<char>(b), e);
+                auto k = static_cast<std::size_t>(b);
+                std::copy(s.begin(), s.end(), ct.bytes[k].begin());
+                ct.size[k] = static_cast<unsigned char>(s.size());
+                ct.most = std::max(ct.most, s.size());
+            }
+        }
+        return t;
+    }();
+    return all[static_cast<std::size_t>(c)];
+}
+
+} // namespace
+
+std::string tocon(std::string_view storage, coding c) {
+    const contable& t = tableof(c);
+    // Four bytes are copied for every byte, so three more stand past the last one's room.
+    std::string out(storage.size() * t.most + 3, '\0');
+    char* to = out.data();
+    for (char ch : storage) {
+        auto k = static_cast<unsigned char>(ch);
+        std::memcpy(to, t.bytes[k].data(), 4);
+        to += t.size[k];
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

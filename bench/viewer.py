@@ -146,14 +146,16 @@ def main():
         os.execvp("cat", ["cat", rest])
     seen = 0
     start = time.monotonic()
-    while True:
-        try:
-            data = os.read(fd, 1 << 20)
-        except OSError:
-            break
-        if not data:
-            break
-        seen += len(data)
+    with open(rest + ".again", "wb") as f:  # kept as the program's bytes were, for a fair pace
+        while True:
+            try:
+                data = os.read(fd, 1 << 20)
+            except OSError:
+                break
+            if not data:
+                break
+            f.write(data)
+            seen += len(data)
     took = time.monotonic() - start
     os.waitpid(pid, 0)
     print(f"the same bytes through cat: {seen / 1e6:.0f} MB/s")

@@ -127,7 +127,7 @@ reported pricerep(shopstack& sshop, const offerlist& offers) {
         conpause();
         return reported::unwritten;
     }
-    int p = slist("выберите товар"_w, menutext(offers), true);
+    int p = slist("выберите товар"_w, menutext(offers), true, true);
     if (p == 0) {
         emptystack(sshop);
         return reported::left;

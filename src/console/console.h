@@ -68,11 +68,20 @@ coding concoding();
 // Writes a storage-code-page text, converted to the console encoding. Any length.
 void cyrout(std::string_view storage);
 
+// Writes a storage-code-page text that holds the program's own sequences (sequences.h, such as
+// the reverse video of a marked item): the text converted as cyrout converts it, the sequences
+// as they are.
+void seqout(std::string_view storage);
+
 // Writes ASCII text (markers, line ends, digits) unconverted.
 void rawout(std::string_view ascii);
 
 // Clears the screen (the clear sequence is appended to the output, not sent on its own).
 void clrscr();
+
+// Sends ASCII bytes that move the cursor, kept out of the copy of the screen, so that what the
+// copy holds stays what stands on the screen: the cursor put on a marked item and back.
+void moveout(std::string_view ascii);
 
 // The copy of the screen: what was written since the last clear, in the console encoding, as
 // far as it is still on the screen (once it grows past a bound, only what the screen's rows

@@ -118,6 +118,10 @@ void drawout(std::string_view bytes) {
     os.out += bytes;
 }
 
+void moveout(std::string_view ascii) {
+    os.out += ascii;
+}
+
 void keepshown(std::string_view bytes) {
     keep(bytes);
 }
@@ -126,6 +130,15 @@ void cyrout(std::string_view storage) {
     std::string c = tocon(storage, os.enc);
     os.out += c;
     keep(c);
+}
+
+void seqout(std::string_view storage) {
+    for (const vtpiece& p : vtpieces(storage)) {
+        if (p.act == vtact::text)
+            cyrout(p.bytes);
+        else
+            rawout(p.bytes);
+    }
 }
 
 void rawout(std::string_view ascii) {

@@ -85,15 +85,19 @@ std::vector<piece> lookahead(pager& p, piecepos at, int room) {
     return out;
 }
 
-// Writes the pieces from `at` to the end of the text, one at a time.
+// Writes the pieces from `at` to the end of the text, gathered into runs of about 64 KiB.
 void writerest(pager& p, piecepos at, const pagesink& out) {
+    constexpr std::size_t run = 65536;
     std::string bytes;
     while (!ended(at)) {
-        bytes.clear();
+        std::size_t whole = bytes.size(); // the pieces read whole so far
         at = p.read(at, p.view.cols, &bytes);
         if (at == badpiece)
-            break;
-        out.text(bytes);
+            bytes.resize(whole);
+        if (bytes.size() >= run || ended(at)) {
+            out.text(bytes);
+            bytes.clear();
+        }
     }
     p.failed = at == badpiece;
     p.done = true;

@@ -91,3 +91,7 @@ std::size_t tailstart(std::string_view text, int rows, int cols, bool utf8) {
         end = start - 1;
     }
 }
+
+int textcols(std::string_view line, bool utf8) {
+    return walkline(line, 0, utf8, [](std::size_t) {});
+}

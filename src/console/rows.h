@@ -14,3 +14,7 @@ int textrows(std::string_view text, int cols, bool utf8 = false);
 // all of it is written from a row's first column: the start of a line, or of a row of a line
 // the terminal wrapped. 0 when all of it fits.
 std::size_t tailstart(std::string_view text, int rows, int cols, bool utf8 = false);
+
+// The column the cursor reaches once `line` (no line end in it) is written from a row's first
+// column, as if the row had no end: with tab stops every 8, an escape sequence taking none.
+int textcols(std::string_view line, bool utf8 = false);

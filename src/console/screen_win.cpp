@@ -34,9 +34,11 @@ namespace {
 struct conout {
     bool known = false; // the mode was looked at
     bool console = false;
-    DWORD found = 0;   // the mode found
-    bool vt = false;   // VT processing is on
-    bool early = true; // writing the last column moves the cursor on (no deferred wrap)
+    DWORD found = 0;         // the mode found
+    bool vt = false;         // VT processing is on
+    bool early = true;       // writing the last column moves the cursor on (no deferred wrap)
+    bool plainknown = false; // the text's attributes before the first reverse video
+    WORD plain = 0;
 };
 
 conout co;
@@ -167,6 +169,20 @@ void movecursor(HANDLE h, int rows, int cols) {
     SetConsoleCursorPosition(h, c);
 }
 
+// Reverse video on (the colours of the text as found swapped) or off (those colours again).
+void reverse(HANDLE h, bool on) {
+    if (!co.plainknown) {
+        CONSOLE_SCREEN_BUFFER_INFO bi;
+        if (!GetConsoleScreenBufferInfo(h, &bi))
+            return;
+        co.plain = bi.wAttributes;
+        co.plainknown = true;
+    }
+    WORD a = co.plain;
+    WORD swapped = static_cast<WORD>((a & 0xFF00) | ((a & 0x0F) << 4) | ((a & 0xF0) >> 4));
+    SetConsoleTextAttribute(h, on ? swapped : a);
+}
+
 // The program's sequences acted on, for a console without VT processing; text between them
 // goes as it is.
 bool novtwrite(HANDLE h, std::string_view bytes) {
@@ -196,6 +212,10 @@ bool novtwrite(HANDLE h, std::string_view bytes) {
             break;
         case vtact::left:
             movecursor(h, 0, -p.count);
+            break;
+        case vtact::reverse:
+        case vtact::plain:
+            reverse(h, p.act == vtact::reverse);
             break;
         case vtact::none:
             break;

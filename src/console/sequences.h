@@ -22,6 +22,11 @@ inline constexpr std::string_view seq_altoff = "\x1b[?1049l";
 // it changed (lineedit.cpp).
 inline constexpr std::string_view seq_erasebelow = "\x1b[J";
 
+// Reverse video on, and back to plain text: the marked item of a list and the marked answer of
+// a question on a terminal (marks.cpp).
+inline constexpr std::string_view seq_reverse = "\x1b[7m";
+inline constexpr std::string_view seq_plain = "\x1b[0m";
+
 // The cursor `n` places (at least 1) up, right or left, within a line being edited: ESC [ n A,
 // C or D, the count left out when it is 1.
 std::string seq_up(int n);
@@ -47,6 +52,8 @@ enum class vtact {
     up,          // cursor up, right or left by the piece's count, stopping at the edge
     right,
     left,
+    reverse, // the text's colours swapped for what follows
+    plain,   // the text's colours as they were
 };
 
 // Each sequence of the program and its act.
@@ -63,6 +70,8 @@ inline constexpr vtseq vtsequences[] = {
     {seq_alton, vtact::none},
     {seq_altoff, vtact::none},
     {seq_erasebelow, vtact::erasebelow},
+    {seq_reverse, vtact::reverse},
+    {seq_plain, vtact::plain},
 };
 
 // One piece of the output: a run of text (`act` text), one sequence of the table, or a cursor

@@ -16,7 +16,7 @@ std::string shown(std::string_view out) {
     std::string s;
     std::string_view names[] = {"",       "[home]",       "[erasescreen]", "[eraseline]",
                                 "[none]", "[erasebelow]", "[up",           "[right",
-                                "[left"};
+                                "[left",  "[reverse]",    "[plain]"};
     for (const vtpiece& p : vtpieces(out)) {
         s += p.act == vtact::text ? std::string(p.bytes)
                                   : std::string(names[static_cast<int>(p.act)]);
@@ -54,6 +54,9 @@ TEST(Sequences, TheProgramsOutputSplitsIntoTextAndActs) {
         {"ab\x1b[2A\r\x1b[14C\x1b[Jxyz\x1b[D\x1b[12D",
          "ab[up 2]\r[right 14][erasebelow]xyz[left 1][left 12]"},
         {seq_up(1) + seq_right(3) + seq_left(40), "[up 1][right 3][left 40]"},
+        // A marked item in reverse video, the cursor put on it.
+        {"\t\t<<\x1b[7m item \x1b[0m>>\n\x1b[A\r\x1b[18C",
+         "\t\t<<[reverse] item [plain]>>\n[up 1]\r[right 18]"},
         // An ESC of no sequence written, or one cut at the end, goes as text.
         {"a\x1b[Bb", "a\x1b[Bb"},
         {"a\x1b[5", "a\x1b[5"},

@@ -140,16 +140,40 @@ TEST(Selector, ATallListShowsAWindowHoldingTheMark) {
 }
 
 TEST(Selector, TooLowATerminalStillShowsTheMark) {
-    // Title, empty line and help block take 5 lines: room for the mark, and then one more.
+    // Title, empty line and help block take 5 lines: below 6 rows the help goes, then the empty
+    // line, then the title, and the screen still holds the mark in as many lines as there are
+    // rows.
     std::string items = goods(30, true);
     std::string mark = "<<";
     mark += "товар18>>"_w;
-    for (int rows : {1, 3, 5, 6, 7}) {
+    for (int rows : {1, 2, 3, 5, 6, 7}) {
         std::string screen = slistscreen("T", items, 17, rows);
         EXPECT_NE(screen.find(mark), std::string::npos) << rows;
-        EXPECT_NE(screen.find(" справка"_w), std::string::npos) << rows;
-        EXPECT_EQ(splitlines(screen).size(), static_cast<std::size_t>(std::max(rows, 6))) << rows;
+        EXPECT_EQ(screen.find(" справка"_w) != std::string::npos, rows >= 6) << rows;
+        EXPECT_EQ(screen.starts_with("T\n"), rows >= 2) << rows;
+        EXPECT_EQ(splitlines(screen).size(), static_cast<std::size_t>(rows)) << rows;
     }
+}
+
+// The main menu on terminals of one to six rows, its second item marked.
+TEST(Selector, TheMainMenuAtEveryTinyHeight) {
+    const std::string items = storage(mainmenuitems()), title = storage(mainmenutitle);
+    const std::string mark = storage("\t\t<< создать файл >>");
+    const std::string help =
+        storage(" С помощью этого пункта создаётся и заполняется исходный файл с данными");
+    struct {
+        int rows;
+        std::string screen;
+    } cases[] = {
+        {1, mark},
+        {2, title + "\n" + mark},
+        {3, title + "\n\n" + mark},
+        {4, title + "\n\n" + storage("\t\t   выполнить программу \n") + mark},
+        {5, title + "\n\n" + storage("\t\t   выполнить программу \n") + mark + "\n\t\t  ..."},
+        {6, title + "\n\n" + mark + "\n\n\n" + help},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slistscreen(title, items, 1, c.rows), c.screen) << c.rows;
 }
 
 TEST(Selector, WrappedLinesCountOnANarrowTerminal) {
@@ -163,7 +187,7 @@ TEST(Selector, WrappedLinesCountOnANarrowTerminal) {
     want += "С помощью этого пункта создаётся и заполняется исходный файл с данными"_w;
     EXPECT_EQ(slistscreen(title, items, 1, 9, 40), want);
     std::string full = slistscreen(title, items, 1, 9, 0);
-    EXPECT_EQ(full, storage(mainmenu(1)));
+    EXPECT_EQ(full, storage(plainmenu(1)));
     EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 8) << full;
     EXPECT_EQ(slistscreen(title, items, 1, 9, 80), full);
 }

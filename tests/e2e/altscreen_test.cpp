@@ -39,7 +39,7 @@ bool stopped(pid_t pid) {
 
 TEST(AltScreen, OnWithTheFirstFrameOffAfterTheExitItemsPauseNoScrollBackErased) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     EXPECT_TRUE(t.output().starts_with(std::string(alton) + std::string(clearseq)));
     // Screens of several kinds and a resize's redraw, all on the alternate screen.
     ASSERT_TRUE(choose(t, 3));
@@ -47,13 +47,13 @@ TEST(AltScreen, OnWithTheFirstFrameOffAfterTheExitItemsPauseNoScrollBackErased) 
     t.send(" ");
     ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
     t.send("x");
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     int clears = t.clears();
     t.resize(30, 100);
-    ASSERT_TRUE(see(t, "<< выполнить программу >>"));
+    ASSERT_TRUE(see(t, litmark(" выполнить программу ")));
     EXPECT_GT(t.clears(), clears);
     t.send(k_up);
-    ASSERT_TRUE(showsexactly(t, mainmenu(3)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 3)));
     t.send(k_enter);
     ASSERT_TRUE(see(t, pausetext));
     t.settle();
@@ -71,7 +71,7 @@ TEST(AltScreen, EndOfInputIsToldOnTheNormalScreen) {
     ptyopts o;
     o.pipein = true;
     ptyrun t(o);
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.closein();
     EXPECT_EQ(t.waitexit(), 1);
     // Switched back first, so the message stays on the user's screen after the run.
@@ -81,14 +81,14 @@ TEST(AltScreen, EndOfInputIsToldOnTheNormalScreen) {
 
 TEST(AltScreen, OffWhileStoppedAndOnAgainBeforeTheRedraw) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.send(k_down);
-    ASSERT_TRUE(showsexactly(t, mainmenu(1)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 1)));
     std::size_t before = t.output().size();
     // Ctrl+Z. The run is a process group of its own that no shell watches, which the system
     // does not stop: the program goes on at once, as after a continue.
     t.send("\x1a");
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     t.signal(SIGCONT);
     t.settle();
     // Switched back before the stop, with nothing else on the way out; switched in again in
@@ -96,14 +96,14 @@ TEST(AltScreen, OffWhileStoppedAndOnAgainBeforeTheRedraw) {
     EXPECT_TRUE(t.output().substr(before).starts_with(std::string(altoff) + std::string(alton) +
                                                       std::string(clearseq)))
         << t.output().substr(before);
-    EXPECT_EQ(t.screen(), mainmenu(1));
+    EXPECT_EQ(t.screen(), menuof(t, 1));
     // A stop the program did not see coming leaves the alternate screen on, and the redraw
     // after it switches nothing.
     t.signal(SIGSTOP);
     ASSERT_TRUE(stopped(t.pid()));
     int clears = t.clears();
     t.signal(SIGCONT);
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     t.settle();
     EXPECT_GT(t.clears(), clears);
     EXPECT_EQ(count(t.output(), alton), 2);
@@ -119,9 +119,9 @@ TEST(AltScreen, NoneWhereTermNamesNoTerminalThatHasOne) {
         ptyopts o;
         o.term = term;
         ptyrun t(o);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         t.send(k_down);
-        ASSERT_TRUE(showsexactly(t, mainmenu(1)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 1)));
         t.send(std::string(k_up) + std::string(k_up) + "\rx"); // the exit item, its pause
         EXPECT_EQ(t.waitexit(), 0);
         const std::string& out = t.output();

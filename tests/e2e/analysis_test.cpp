@@ -61,7 +61,7 @@ bool viewer(ptyrun& t, std::string_view shown) {
 std::string twoshopsitem(ptyrun& t) {
     std::string none = "\x01";
     if (!choose(t, 1) || !sizereport(t, 2) ||
-        !showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб"))
+        !showsexactly(t, listscreen(productmenutitle, {"хлеб", "молоко", "хлеб"}, 0)))
         return none;
     t.send(k_enter);
     if (!viewer(t, words(twoshopsbread) + "\r" + std::string(noshopline)))
@@ -82,7 +82,7 @@ TEST(AnalysisItem, WholeItemTwiceInARowInEitherLocale) {
         EXPECT_EQ(twoshopsitem(t), storage(twoshopsbread)) << locale;
         EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"})) << locale;
         EXPECT_EQ(t.readfile("db.dat"), storage(twoshops)) << locale;
-        EXPECT_TRUE(showsexactly(t, mainmenu(0))) << locale;
+        EXPECT_TRUE(showsexactly(t, menuof(t, 0))) << locale;
     }
 }
 
@@ -93,16 +93,16 @@ TEST(AnalysisItem, ShopsAboveTheThresholdMostRecentFirst) {
     ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(sizereport(t, 3));
     ASSERT_TRUE(
-        showsexactly(t, "выберите товар\n\n\t\t<<хлеб>>\n\t\t  молоко\n\t\t  хлеб\n\t\t  хлеб"));
+        showsexactly(t, listscreen(productmenutitle, {"хлеб", "молоко", "хлеб", "хлеб"}, 0)));
     // Up from the first item marks the last; any хлеб item gives the same report.
     t.send(k_up);
     ASSERT_TRUE(
-        showsexactly(t, "выберите товар\n\n\t\t  хлеб\n\t\t  молоко\n\t\t  хлеб\n\t\t<<хлеб>>"));
+        showsexactly(t, listscreen(productmenutitle, {"хлеб", "молоко", "хлеб", "хлеб"}, 3)));
     t.send(k_enter);
     ASSERT_TRUE(viewer(t, words(threeshopsbread)));
     EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));
     t.send(" ");
-    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
 }
 
 TEST(AnalysisItem, WithoutDbDatSaysHowToCreateIt) {
@@ -112,7 +112,7 @@ TEST(AnalysisItem, WithoutDbDatSaysHowToCreateIt) {
                                 "пунктом меню создать файл\n\n\n" +
                                     std::string(pausetext)));
     t.send("x");
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     EXPECT_FALSE(t.exists("db.dat"));
 }
 
@@ -146,7 +146,7 @@ TEST(AnalysisItem, AFileWithNothingToLoadSaysSoAndWritesNoReport) {
             EXPECT_EQ(t.screen().find("файл не существует"), std::string::npos);
         }
         t.send(" ");
-        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
         EXPECT_FALSE(t.exists("out.dat"));
     }
 }
@@ -168,7 +168,7 @@ TEST(AnalysisItem, ARefusedFileLeavesTheOldReport) {
     EXPECT_EQ(t.output().find(productmenutitle), std::string::npos);
     EXPECT_EQ(t.readfile("out.dat"), old);
     t.send(" ");
-    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
 }
 
 // A db.dat saved in UTF-8 is refused, naming its encoding and the command that turns it back;
@@ -187,7 +187,7 @@ TEST(AnalysisItem, AFileInUTF8IsRefusedWithTheWayBackAndACtrlZAtItsEndIsNoByteOf
     ASSERT_TRUE(pastpause(t));
     ASSERT_TRUE(see(t, "стек пуст"));
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     EXPECT_EQ(t.readfile("db.dat"), utf8);
 
     t.writefile("db.dat", storage(twoshops) + "\r\n\x1a");
@@ -207,7 +207,7 @@ TEST(AnalysisItem, AReportThatCannotBeWrittenIsToldAndTheShopsAreTakenAllTheSame
     // A directory stands there: not missing, but no file to read.
     ASSERT_TRUE(viewer(t, "не удалось прочитать файл out.dat"));
     t.send(" ");
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     struct stat st;
     ASSERT_EQ(stat(t.path("out.dat").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -228,7 +228,7 @@ TEST(AnalysisItem, ShopsWithoutProductsGiveNoProductMenuAndNoReport) {
     EXPECT_EQ(t.output().find(productmenutitle), std::string::npos);
     EXPECT_FALSE(t.exists("out.dat"));
     t.send(" ");
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.send(k_enter);
     EXPECT_TRUE(sizereport(t, 2));
 }
@@ -298,9 +298,9 @@ TEST(AnalysisItem, AnEarlierReportIsShownAsSuch) {
         for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;)
             shown.erase(at, 1);
         EXPECT_TRUE(
-            showsexactly(t, yesno(q_view, true) + shown + "\n\n\n" + std::string(pausetext)));
+            showsexactly(t, yesnotaken(q_view, true) + shown + "\n\n\n" + std::string(pausetext)));
         t.send(" ");
-        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
     }
 }
 

@@ -23,7 +23,7 @@ const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", end = "\x1
 
 // The address screen up to the city's prompt, and the row the prompt stands on there.
 std::string addressscreen(std::string_view typed = "") {
-    return yesno(q_shop, true) + " адрес магазина \n\tгород " + std::string(typed);
+    return yesnotaken(q_shop, true) + " адрес магазина \n\tгород " + std::string(typed);
 }
 constexpr int cityrow = 3;
 
@@ -269,9 +269,9 @@ TEST(Editing, NoByteThatIsNoCharacterIsEchoed) {
         // Its Cyrillic texts show as "?": the keys go by the answers' ASCII marks.
         ASSERT_TRUE(t.waitfor(">>"));
         t.send(std::string(k_down) + std::string(k_enter));
-        ASSERT_TRUE(t.waitfor("<< Yes >>"));
+        ASSERT_TRUE(t.waitfor(litmark(" Yes ")));
         t.send(k_enter);
-        ASSERT_TRUE(t.waitfor("<< Yes >>"));
+        ASSERT_TRUE(t.waitfor(litmark(" Yes ")));
         t.send(k_enter);
         ASSERT_TRUE(t.waitfor("\t????? ")) << testing::PrintToString(t.output());
         std::size_t from = t.output().size();

@@ -39,7 +39,7 @@ bool toldbusy(const scratch& dir) {
     ptyopts o;
     o.in = &dir;
     ptyrun b(o);
-    return startfill(b) && see(b, busy) && pastpause(b) && showsexactly(b, mainmenu(0));
+    return startfill(b) && see(b, busy) && pastpause(b) && showsexactly(b, menuof(b, 0));
 }
 
 // A second copy in `dir` fills db.dat with one shop on Волга, 5: true when db.dat then holds it.
@@ -123,7 +123,7 @@ TEST(Fillings, AFillingOfAnotherUserIsToldAsTheirs) {
     ob.in = &a.files();
     ptyrun b(ob);
     EXPECT_TRUE(startfill(b) && see(b, "файл db.dat сейчас заполняет другой пользователь") &&
-                pastpause(b) && showsexactly(b, mainmenu(0)));
+                pastpause(b) && showsexactly(b, menuof(b, 0)));
     EXPECT_EQ(b.output().find(busy), std::string::npos);
 }
 

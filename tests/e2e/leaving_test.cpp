@@ -79,12 +79,12 @@ TEST(Leaving, EscWithFinishedShopsAsksWhetherToKeepThem) {
             ASSERT_EQ(fromconsole(t, t.screen()), yesno(q_keep, true));
             ASSERT_TRUE(answer(t, q_keep, keep));
             if (keep) {
-                ASSERT_TRUE(showsexactly(t, yesno(q_keep, true) + closingscreen(2)));
+                ASSERT_TRUE(showsexactly(t, yesnotaken(q_keep, true) + closingscreen(2)));
                 t.send("x");
                 ASSERT_TRUE(see(t, pausetext));
             } else {
-                ASSERT_TRUE(showsexactly(t, yesno(q_keep, false) + std::string(cancelled) + "\n" +
-                                                std::string(pausetext)));
+                ASSERT_TRUE(showsexactly(t, yesnotaken(q_keep, false) + std::string(cancelled) +
+                                                "\n" + std::string(pausetext)));
             }
             t.send(" ");
             ASSERT_TRUE(showsexactly(t, mainmenu(0)));
@@ -138,7 +138,7 @@ TEST(Leaving, WordsLeftOnTheLineDoNotOutliveTheShopsKept) {
     EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
     ASSERT_TRUE(startfill(t) && answer(t, q_shop, true) && see(t, "город "));
     t.settle();
-    EXPECT_EQ(fromconsole(t, t.screen()), yesno(q_shop, true) + " адрес магазина \n\tгород ");
+    EXPECT_EQ(fromconsole(t, t.screen()), yesnotaken(q_shop, true) + " адрес магазина \n\tгород ");
 }
 
 // At a terminal the question over a db.dat that holds something says the old content goes to
@@ -154,7 +154,7 @@ TEST(Leaving, TheScreenSaysWhatAFillingDoesToDbDat) {
         t.send(k_enter);
         ASSERT_TRUE(shop(t, "Тверь", "Мира", "7") && answer(t, q_product, false));
         ASSERT_TRUE(answer(t, q_shop, false));
-        ASSERT_TRUE(showsexactly(t, yesno(q_shop, false) + closingscreen(1)));
+        ASSERT_TRUE(showsexactly(t, yesnotaken(q_shop, false) + closingscreen(1)));
         t.send("x");
         ASSERT_TRUE(pastpause(t));
         EXPECT_EQ(t.readfile("db.dat"), storage(mirashop));
@@ -163,7 +163,7 @@ TEST(Leaving, TheScreenSaysWhatAFillingDoesToDbDat) {
     ptyrun t;
     t.writefile("db.dat", storage(oneshop));
     ASSERT_TRUE(startfill(t) && answer(t, q_shop, false));
-    EXPECT_TRUE(showsexactly(t, yesno(q_shop, false) + closingscreen(0)));
+    EXPECT_TRUE(showsexactly(t, yesnotaken(q_shop, false) + closingscreen(0)));
 }
 
 // Through a pipe the screens of a filling are as scripts know them: the question straight

@@ -101,7 +101,7 @@ TEST(Limits, MemoryRunningOutIsToldAndTheMenuFollows) {
             t.send(k_enter);
             ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
         }
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         EXPECT_TRUE(t.running());
         // Memory is there again: a small file loads at once.
         t.writefile("db.dat", storage(oneshop));
@@ -127,7 +127,7 @@ TEST(Limits, MemoryRunningOutInTheReportLeavesTheStackEmpty) {
     t.send(k_enter);
     ASSERT_TRUE(see(t, "Не хватает памяти, действие прервано"));
     EXPECT_FALSE(t.exists("out.dat"));
-    ASSERT_TRUE(pastpause(t) && showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(pastpause(t) && showsexactly(t, menuof(t, 0)));
     ASSERT_TRUE(toproducts(t, 3));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
@@ -146,7 +146,7 @@ TEST(Limits, LittleAddressSpaceIsEnoughForTheMenuAndASmallFile) {
     ASSERT_TRUE(toproducts(t, 3));
     t.send(k_enter);
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     EXPECT_EQ(t.readfile("out.dat"), storage(threeshopsbread));
     t.send(k_up);
     t.send(k_enter);
@@ -199,7 +199,7 @@ TEST(Limits, FilesOfZerosOfAnySizeAreRefusedAtOnce) {
         }
         t.send(" ");
         ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
-        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
     }
 }
 
@@ -214,7 +214,7 @@ TEST(Limits, ARefusedLargeFileGivesItsMemoryBack) {
     ASSERT_TRUE(see(t, "цена не число", 30000) && pastpause(t));
     ASSERT_TRUE(see(t, "стек пуст"));
     ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     long rss = statuskib(t.pid(), "VmRSS");
     EXPECT_GT(rss, 0);
     EXPECT_LT(rss, 16 * 1024) << "KiB resident at the main menu";
@@ -237,7 +237,7 @@ TEST(Limits, AReportOfManyShopsLeavesNothingOfThem) {
         ASSERT_TRUE(see(t, "выберите товар"));
         t.send(k_enter);
         ASSERT_TRUE(answer(t, q_view, false) && pastpause(t));
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         after[i] = statuskib(t.pid(), "VmRSS");
         ASSERT_GT(after[i], 0);
     }
@@ -281,7 +281,7 @@ TEST(Limits, AFileSizeLimitIsToldRightAfterTheShopThatPassedIt) {
     EXPECT_EQ(t.screen().find("ввести данные?"), std::string::npos) << t.screen();
     t.send(" "); // the dialogue's closing key, then the pause after the item
     ASSERT_TRUE(pastpause(t));
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     EXPECT_EQ(t.readfile("db.dat"), old);
     EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat"});
 }

@@ -48,21 +48,21 @@ TEST(ListKeys, EveryByteFormOnAListThatFits) {
         {"Up at the start", k_up, 0, 3},
     };
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     int cur = 0;
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.name);
         for (; cur != c.from; cur = (cur + 1) % 4)
             ASSERT_TRUE(press(t, k_down, 2));
         ASSERT_TRUE(press(t, c.bytes, 2));
-        EXPECT_EQ(t.screen(), console(t, mainmenu(c.to)));
+        EXPECT_EQ(t.screen(), console(t, menuof(t, c.to)));
         cur = c.to;
     }
     // The letters that share the keys' second codes are no jump keys: one frame each, no move.
     for (; cur != 1; cur = (cur + 1) % 4)
         ASSERT_TRUE(press(t, k_down, 2));
     ASSERT_TRUE(press(t, "GOIQ", 4));
-    EXPECT_EQ(t.screen(), mainmenu(1));
+    EXPECT_EQ(t.screen(), menuof(t, 1));
 }
 
 // The Cyrillic "а" has the code of the two-code keys' prefix (224 in Windows-1251): typed before
@@ -73,17 +73,17 @@ TEST(ListKeys, ATypedLetterBeforeGOIQIsNoJumpKey) {
         ptyopts o;
         o.locale = rulocale(charmap);
         ptyrun t(o);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         ASSERT_TRUE(press(t, k_down, 2));
         for (std::string_view letter : {"G", "O", "I", "Q"}) {
             SCOPED_TRACE(letter);
             // One frame for the letter "а", one for the letter after it; the mark stays.
             ASSERT_TRUE(press(t, console(t, "а") + std::string(letter), 2));
-            EXPECT_EQ(fromconsole(t, t.screen()), mainmenu(1));
+            EXPECT_EQ(fromconsole(t, t.screen()), menuof(t, 1));
         }
         // The keys themselves still jump.
         ASSERT_TRUE(press(t, "\x1b[F", 2));
-        EXPECT_EQ(fromconsole(t, t.screen()), mainmenu(3));
+        EXPECT_EQ(fromconsole(t, t.screen()), menuof(t, 3));
     }
 }
 
@@ -100,6 +100,10 @@ listview viewof(const std::string& screen) {
     for (;;) {
         std::size_t end = screen.find('\n', at);
         std::string line = screen.substr(at, end == std::string::npos ? end : end - at);
+        // Without the mark's reverse video and the cursor's moves to it.
+        for (std::size_t k; (k = line.find('\x1b')) != std::string::npos;)
+            line.erase(k, line.find_first_of("ACDm", k) + 1 - k);
+        std::erase(line, '\r');
         ++v.rows;
         if (line.starts_with("\t\t") && line != "\t\t  ...") {
             ++v.shown;
@@ -138,7 +142,7 @@ TEST(ListKeys, FiftyProductsOnATwentyFiveRowTerminal) {
     ASSERT_TRUE(choose(t, 1));
     ASSERT_TRUE(see(t, "имеет 3 эллемент(ов)"));
     ASSERT_TRUE(pastpause(t));
-    ASSERT_TRUE(see(t, "<<товар01>>"));
+    ASSERT_TRUE(see(t, litmark("товар01")));
     t.settle();
     listview v = viewof(t.screen());
     ASSERT_EQ(v.marked, 1);

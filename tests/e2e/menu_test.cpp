@@ -20,7 +20,7 @@ int movethrough(ptyrun& t, std::initializer_list<keystep> steps) {
     int before = t.clears();
     for (const keystep& s : steps) {
         t.send(s.key);
-        EXPECT_TRUE(showsexactly(t, mainmenu(s.marked))) << "after " << s.key;
+        EXPECT_TRUE(showsexactly(t, menuof(t, s.marked))) << "after " << s.key;
     }
     t.settle();
     return t.clears() - before;
@@ -28,7 +28,7 @@ int movethrough(ptyrun& t, std::initializer_list<keystep> steps) {
 
 TEST(MainMenu, ArrowsMoveAndWrapBothWaysWithTheHelpFollowing) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     const keystep steps[] = {
         {k_down, 1}, {k_right, 2}, {k_down, 3}, {k_down, 0}, // past the last: the first
         {k_up, 3},   {k_left, 2},  {k_up, 1},   {k_left, 0},
@@ -40,12 +40,12 @@ TEST(MainMenu, ArrowsMoveAndWrapBothWaysWithTheHelpFollowing) {
 
 TEST(MainMenu, CapitalLettersMoveAndOtherKeysOnlyRedraw) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     movethrough(t, {{"P", 1}, {"M", 2}, {"H", 1}, {"K", 0}, {"K", 3}});
     int before = t.clears();
     t.send("hkmp x");
     t.send("M");
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.settle();
     EXPECT_EQ(t.clears() - before, 7);
 }
@@ -69,7 +69,7 @@ TEST(MainMenu, AssignmentScreenGoesBackOnAnyKey) {
         std::size_t at = t.output().size();
         int before = t.clears();
         t.send(key);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         // No pause and nothing else between the screen and the menu.
         EXPECT_TRUE(t.output().substr(at).starts_with(clearseq));
         t.settle();
@@ -85,20 +85,20 @@ TEST(MainMenu, AnArrowAtTheAssignmentScreenMovesTheMarkAtOnce) {
     EXPECT_EQ(movethrough(t, {{k_down, 1}}), 2);
 
     t.send(k_down);
-    ASSERT_TRUE(showsexactly(t, mainmenu(2)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 2)));
     t.send(k_enter);
     ASSERT_TRUE(see(t, backprompt.substr(2)));
     t.send(k_up);
-    ASSERT_TRUE(showsexactly(t, mainmenu(3)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 3)));
 }
 
 TEST(MainMenu, ExitItemPausesThenEndsWithStatusZero) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.send(k_up);
-    ASSERT_TRUE(showsexactly(t, mainmenu(3)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 3)));
     t.send(k_enter);
-    ASSERT_TRUE(showsexactly(t, mainmenu(3) + "\n" + std::string(pausetext)));
+    ASSERT_TRUE(showsexactly(t, menuleftof(t, 3) + "\n" + std::string(pausetext)));
     EXPECT_TRUE(t.running());
     t.send("x");
     EXPECT_EQ(t.waitexit(), 0);

@@ -68,8 +68,8 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenfulAndGoesBack) {
     ASSERT_EQ(rows.size(), 60u);
     // Under the question's two rows and the earlier search's line, 20 rows and the marker on
     // the 24th.
-    const std::string head = yesno(q_view, true) + std::string(earlier);
-    const std::string first = head + part(rows, 0, 20) + "\n" + pagemark(1, 20, 60);
+    const std::string body = std::string(earlier) + part(rows, 0, 20) + "\n" + pagemark(1, 20, 60);
+    const std::string first = yesnotaken(q_view, true) + body;
     ASSERT_TRUE(showsexactly(t, first));
     t.send("x");
     // The marker erased, 23 more rows scrolled in, the marker again at the bottom.
@@ -78,12 +78,14 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenfulAndGoesBack) {
     ASSERT_TRUE(showsexactly(t, second));
     // PgUp and "b" go back: the screen drawn again with the part before, the first one under
     // what stood above it.
+    const std::string again = yesnolit(q_view, true) + body;
+    second = again + std::string(markererase) + part(rows, 20, 43) + "\n" + pagemark(21, 43, 60);
     t.send("\x1b[5~");
-    ASSERT_TRUE(showsexactly(t, first));
+    ASSERT_TRUE(showsexactly(t, again));
     t.send("\x1b[6~"); // PgDn
     ASSERT_TRUE(showsexactly(t, second));
     t.send("b");
-    ASSERT_TRUE(showsexactly(t, first));
+    ASSERT_TRUE(showsexactly(t, again));
     t.send(" ");
     ASSERT_TRUE(showsexactly(t, second));
     // The last 17 rows with the three line ends and the pause fit: no marker.
@@ -93,7 +95,7 @@ TEST(Paging, TheViewersTextStopsAtEveryScreenfulAndGoesBack) {
     t.settle();
     EXPECT_EQ(t.screen(), screen);
     t.send("x");
-    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
 }
 
 TEST(Paging, QAndEscShowTheRestAtOnce) {
@@ -102,8 +104,8 @@ TEST(Paging, QAndEscShowTheRestAtOnce) {
         ptyrun t;
         ASSERT_TRUE(toearlier(t, storage(tallreport())));
         std::vector<std::string> rows = rowsat(80);
-        std::string screen = yesno(q_view, true) + std::string(earlier) + part(rows, 0, 20) + "\n" +
-                             pagemark(1, 20, 60);
+        std::string screen = yesnotaken(q_view, true) + std::string(earlier) + part(rows, 0, 20) +
+                             "\n" + pagemark(1, 20, 60);
         ASSERT_TRUE(showsexactly(t, screen));
         t.send(key);
         ASSERT_TRUE(showsexactly(t, screen + std::string(markererase) + part(rows, 20, 60) + tail));
@@ -119,8 +121,8 @@ TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     // At 40 columns the question takes three rows and the earlier search's line two: 18 rows
     // of the text fit under them.
     t.resize(24, 40);
-    std::string screen = yesno(q_view, true) + std::string(earlier) + part(narrow, 0, 18) + "\n" +
-                         pagemark(1, 18, 120, 40);
+    std::string screen = yesnolit(q_view, true) + std::string(earlier) + part(narrow, 0, 18) +
+                         "\n" + pagemark(1, 18, 120, 40);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send(" ");
     screen += std::string(markererase) + part(narrow, 18, 41) + "\n" + pagemark(19, 41, 120, 40);
@@ -132,8 +134,8 @@ TEST(Paging, AResizeBreaksTheTextAgainAndEscSkipsToTheEnd) {
     ASSERT_TRUE(showsexactly(t, screen));
     // Back from there: the first part, under what stood above it.
     t.send("b");
-    screen =
-        yesno(q_view, true) + std::string(earlier) + part(wide, 0, 20) + "\n" + pagemark(1, 20, 60);
+    screen = yesnolit(q_view, true) + std::string(earlier) + part(wide, 0, 20) + "\n" +
+             pagemark(1, 20, 60);
     ASSERT_TRUE(showsexactly(t, screen));
     t.send("\x1b");
     screen += std::string(markererase) + part(wide, 20, 60) + tail;
@@ -145,7 +147,7 @@ TEST(Paging, WithTheHeightUnknownTheTextGoesOutWhole) {
     o.rows = 0;
     ptyrun t(o);
     ASSERT_TRUE(toearlier(t, storage(tallreport())));
-    ASSERT_TRUE(showsexactly(t, yesno(q_view, true) + std::string(earlier) +
+    ASSERT_TRUE(showsexactly(t, yesnotaken(q_view, true) + std::string(earlier) +
                                     part(rowsat(80), 0, 60) + tail));
 }
 
@@ -171,7 +173,7 @@ TEST(Paging, TheAssignmentScreenAt24Rows) {
     t.settle();
     EXPECT_EQ(t.screen(), before + rest);
     t.send("x");
-    EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+    EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
 }
 
 // However low the terminal, the assignment screen shows its text: at one and two rows whole, as
@@ -200,7 +202,7 @@ TEST(Paging, TheAssignmentScreenOnTinyTerminals) {
             ASSERT_TRUE(see(t, "нажмите любую клавишу для возврата в главное меню"));
         }
         t.send("x");
-        EXPECT_TRUE(see(t, "главное меню"));
+        EXPECT_TRUE(see(t, "выполнить программу"));
     }
 }
 

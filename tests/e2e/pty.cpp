@@ -28,6 +28,8 @@ ptyrun::ptyrun(const ptyopts& o) {
     l.dir = files_->dir();
     l.rows = o.rows;
     l.cols = o.cols;
+    lit_ =
+        !o.pipein && o.term && std::string_view(o.term) != "" && std::string_view(o.term) != "dumb";
     l.in = o.pipein ? input::pipe : input::terminal;
     l.uid = o.uid;
     l.setup = o.setup;

@@ -103,6 +103,11 @@ class ptyrun {
     const std::string& charmap() const { return charmap_; }
     const std::string& dir() const { return files_->dir(); }
     pid_t pid() const { return prog_->pid(); }
+    // The width of the terminal now (80 when it tells none), and whether the program shows a
+    // marked item in reverse video with the cursor on it there: its keys come from the terminal
+    // and TERM names one, not "dumb".
+    int width() const { return sizes_.back().cols > 0 ? sizes_.back().cols : 80; }
+    bool lit() const { return lit_; }
 
   private:
     // Reads until `done` holds; false when it still does not after `ms` milliseconds.
@@ -117,6 +122,7 @@ class ptyrun {
         int rows, cols;
     };
     std::vector<size> sizes_;
+    bool lit_ = true;
 };
 
 // Makes sure a ru_RU locale of the given charmap ("UTF-8", "CP1251", "IBM866", "KOI8-R") can be

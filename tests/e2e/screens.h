@@ -63,11 +63,61 @@ inline constexpr std::string_view cancelledbare = " ввод отменён\n";
 inline constexpr std::string_view k_up = "\x1b[A", k_down = "\x1b[B", k_right = "\x1b[C",
                                   k_left = "\x1b[D", k_enter = "\r", k_esc = "\x1b";
 
-// A yes/no question's screen with Yes or No marked.
-inline std::string yesno(std::string_view question, bool yes) {
+// A yes/no question's screen with Yes or No marked, as a pipe gets it.
+inline std::string plainyesno(std::string_view question, bool yes) {
     // "Yes" and "no" keep their columns; the No line ends in a lone carriage return.
     return std::string(question) + "\n" +
            (yes ? " << Yes >>    no   \n" : "    Yes    << no >>\n\r");
+}
+
+// The same on a terminal, as a redraw of the screen draws it: the marked answer in reverse
+// video.
+inline std::string yesnolit(std::string_view question, bool yes) {
+    return std::string(question) + "\n" +
+           (yes ? " <<" + reversed(" Yes ") + ">>    no   \n"
+                : "    Yes    <<" + reversed(" no ") + ">>\n\r");
+}
+
+// The question on a terminal `cols` wide as it waits for its answer: the cursor on the marked
+// answer's first letter.
+inline std::string yesno(std::string_view question, bool yes, int cols = 80) {
+    std::string answer = yes ? " << Yes >>    no   " : "    Yes    << no >>";
+    return yesnolit(question, yes) + cursorto({answer, ""}, 0, yes ? 4 : 14, cols);
+}
+
+// The main menu and a question as the run `t` shows them: on its terminal's width, or as a pipe
+// gets them where the program shows no marks.
+template <class T> std::string menuof(const T& t, int marked) {
+    return t.lit() ? mainmenu(marked, t.width()) : plainmenu(marked);
+}
+// The menu as a redraw of the screen draws it (no move of the cursor).
+template <class T> std::string menudrawnof(const T& t, int marked) {
+    return t.lit() ? mainmenudrawn(marked) : plainmenu(marked);
+}
+// The menu once item `marked` is chosen: the cursor gone back to the end of the help text.
+template <class T> std::string menuleftof(const T& t, int marked) {
+    return menuof(t, marked) + (t.lit() ? mainmenuback(marked, t.width()) : "");
+}
+template <class T> std::string yesnoof(const T& t, std::string_view question, bool yes) {
+    return t.lit() ? yesno(question, yes, t.width()) : plainyesno(question, yes);
+}
+
+// What stands on the screen once the question is answered: the cursor gone back below it.
+inline std::string yesnotaken(std::string_view question, bool yes) {
+    return yesno(question, yes) + "\n\r";
+}
+
+// A list without help texts on a terminal `cols` wide that holds it whole: `title`, an empty
+// line, the items, the marked one in reverse video with the cursor on its first letter.
+inline std::string listscreen(std::string_view title, const std::vector<std::string>& items,
+                              int marked, int cols = 80) {
+    std::vector<std::string> lines = {std::string(title), ""};
+    std::string s = std::string(title) + "\n";
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        lines.push_back("\t\t" + (i == marked ? "<<" + items[i] + ">>" : "  " + items[i]));
+        s += "\n\t\t" + (i == marked ? litmark(items[i]) : "  " + items[i]);
+    }
+    return s + cursorto(lines, 2 + static_cast<std::size_t>(marked), 18, cols);
 }
 
 // A UTF-8 text in the bytes of the run's console, and back.
@@ -98,7 +148,7 @@ template <class T> bool showsexactly(T& t, std::string_view utf8, int ms = T::pa
 // At the main menu, as it is drawn with its first item marked, chooses item `n` (1-based)
 // with arrow down and Enter.
 template <class T> bool choose(T& t, int n) {
-    if (!showsexactly(t, mainmenu(0)))
+    if (!showsexactly(t, menuof(t, 0)))
         return false;
     for (int i = 1; i < n; ++i)
         t.send(k_down);
@@ -107,11 +157,11 @@ template <class T> bool choose(T& t, int n) {
 }
 // At the yes/no screen of `question`, answers Yes (Enter) or No (arrow right, Enter).
 template <class T> bool answer(T& t, std::string_view question, bool yes) {
-    if (!showsexactly(t, yesno(question, true)))
+    if (!showsexactly(t, yesnoof(t, question, true)))
         return false;
     if (!yes) {
         t.send(k_right);
-        if (!showsexactly(t, yesno(question, false)))
+        if (!showsexactly(t, yesnoof(t, question, false)))
             return false;
     }
     t.send(k_enter);

@@ -41,7 +41,7 @@ TEST(Terminal, KeysTypedBeforeTheFirstScreenAreKept) {
 
 TEST(Terminal, KeyModeHoldsForTheRunAndKeysTypedWhileBusyAreNeitherEchoedNorLost) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     termios keymode = t.attrs();
     EXPECT_EQ(keymode.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
     EXPECT_EQ(keymode.c_iflag & (ICRNL | IXON), 0u);
@@ -50,14 +50,14 @@ TEST(Terminal, KeyModeHoldsForTheRunAndKeysTypedWhileBusyAreNeitherEchoedNorLost
     EXPECT_EQ(keymode.c_cc[VMIN], 1);
     // Keys pressed while the program is busy are neither echoed nor lost.
     t.send(keys({k_down, "abc", k_down}));
-    ASSERT_TRUE(t.waitfor("<< просмотр задания >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" просмотр задания ")));
     t.settle();
-    EXPECT_EQ(t.screen(), mainmenu(2));
+    EXPECT_EQ(t.screen(), menuof(t, 2));
 }
 
 TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     // F1 ends in "P", a lone ESC, Alt+K, F12, Ctrl+Down ending in "B", then a plain Down: only
     // the last moves the mark.
     t.send("\x1bOP");
@@ -65,9 +65,9 @@ TEST(Terminal, NoByteOfAnEscapeSequenceActsAsAKey) {
     t.send("\x1b");
     t.settle(300);
     t.send("\x1bK\x1b[24~\x1b[1;5B\x1b[B");
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     t.settle();
-    EXPECT_EQ(t.screen(), mainmenu(1));
+    EXPECT_EQ(t.screen(), menuof(t, 1));
 }
 
 // A terminal's sequence may come in two reads, its ESC first: the wait for the rest of it
@@ -81,9 +81,9 @@ TEST(Terminal, ASequenceSplitAcrossTwoReadsIsOneKey) {
     {
         SCOPED_TRACE("the main menu");
         ptyrun t;
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         split(t, "[A");
-        ASSERT_TRUE(showsexactly(t, mainmenu(3)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 3)));
     }
     {
         SCOPED_TRACE("a word prompt of a filling");
@@ -151,7 +151,7 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsFoundOnTheNormalScreen) {
     for (const auto& k : cases) {
         SCOPED_TRACE(strsignal(k.sig));
         ptyrun t;
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         ASSERT_EQ(t.attrs().c_lflag & ICANON, 0u);
         if (*k.typed)
             t.send(k.typed);
@@ -169,37 +169,37 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsFoundOnTheNormalScreen) {
 
 TEST(Terminal, StopAndContinueRedrawAndKeepKeyMode) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.send(k_down);
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     t.settle();
     int clears = t.clears();
     t.send("\x1a"); // Ctrl+Z
     t.signal(SIGCONT);
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     t.settle();
     EXPECT_GT(t.clears(), clears);
-    EXPECT_EQ(t.screen(), mainmenu(1));
+    EXPECT_EQ(t.screen(), menuof(t, 1));
     EXPECT_EQ(t.attrs().c_lflag & (ICANON | ECHO), 0u);
     // A stop the program did not ask for, and the continue: only a redraw after them counts,
     // so the mark goes past all shown so far (a continue may have redrawn more than once).
-    ASSERT_TRUE(t.waitscreen(mainmenu(1)));
+    ASSERT_TRUE(t.waitscreen(menuof(t, 1)));
     clears = t.clears();
     t.signal(SIGSTOP);
     t.signal(SIGCONT);
-    ASSERT_TRUE(t.waitfor("<< создать файл >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" создать файл ")));
     EXPECT_GT(t.clears(), clears);
     t.send(k_down);
-    EXPECT_TRUE(t.waitfor("<< просмотр задания >>"));
+    EXPECT_TRUE(t.waitfor(litmark(" просмотр задания ")));
 }
 
 TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
     ptyrun t;
-    ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+    ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
     t.settle();
     int clears = t.clears();
     t.resize(30, 100);
-    ASSERT_TRUE(t.waitfor("<< выполнить программу >>"));
+    ASSERT_TRUE(t.waitfor(litmark(" выполнить программу ")));
     EXPECT_GT(t.clears(), clears);
     // The exit item's pause, redrawn whole by a resize, still waits for its key.
     t.send(keys({k_up, "\r"}));
@@ -209,7 +209,7 @@ TEST(Terminal, AResizeRedrawsAndNeverEndsAPause) {
     t.resize(20, 60);
     ASSERT_TRUE(t.waitfor(pausetext));
     EXPECT_GT(t.clears(), clears);
-    EXPECT_EQ(t.screen(), mainmenu(3) + "\n" + std::string(pausetext));
+    EXPECT_EQ(t.screen(), menudrawnof(t, 3) + "\n" + std::string(pausetext));
     EXPECT_TRUE(t.running());
     t.send(k_left); // both codes of an arrow end the pause together
     EXPECT_EQ(t.waitexit(), 0);
@@ -234,7 +234,7 @@ TEST(Terminal, AnArrowAtAPauseIsOneWholeKey) {
     ASSERT_TRUE(see(t, mainmenutitle));
     t.settle();
     // Its second code must not reach the menu and move the mark.
-    EXPECT_EQ(t.screen(), mainmenu(0));
+    EXPECT_EQ(t.screen(), menuof(t, 0));
 }
 
 TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
@@ -242,7 +242,7 @@ TEST(Terminal, MainMenuInEachRussianConsoleEncoding) {
         ptyopts o;
         o.locale = rulocale(charmap);
         ptyrun t(o);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0))) << charmap;
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0))) << charmap;
         // The switch to the alternate screen goes in the first frame's write.
         EXPECT_EQ(t.output().rfind(
                       std::string(alton) + std::string(clearseq) + console(t, mainmenutitle), 0),
@@ -313,10 +313,10 @@ TEST(Terminal, AnEndingSignalEndsTheRunWhenTheTerminalTakesNoOutput) {
 TEST(Terminal, WriteSignalsFromOutsideChangeNothing) {
     for (int sig : {SIGPIPE, SIGXFSZ}) {
         ptyrun t;
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         t.signal(sig);
         t.send(k_down);
-        EXPECT_TRUE(showsexactly(t, mainmenu(1))) << strsignal(sig);
+        EXPECT_TRUE(showsexactly(t, menuof(t, 1))) << strsignal(sig);
         EXPECT_TRUE(t.running()) << strsignal(sig);
     }
 }
@@ -360,7 +360,7 @@ TEST(Terminal, AFileSizeLimitIsAFailedWriteOfTheFile) {
         t.writefile("db.dat", db);
         t.writefile("out.dat", "old");
         ASSERT_TRUE(c.steps(t));
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         EXPECT_TRUE(t.running());
         EXPECT_EQ(t.readfile("db.dat"), db);
         EXPECT_EQ(t.readfile("out.dat"), "old");
@@ -376,12 +376,12 @@ TEST(Terminal, AnEndlessEscapeRunIsSwallowed) {
         ptyopts o;
         o.pipein = pipein;
         ptyrun t(o);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         t.send(std::string(200000, '\x1b'));
         t.settle(400); // past the lone ESC's wait: the run is over
-        EXPECT_EQ(t.screen(), mainmenu(0));
+        EXPECT_EQ(t.screen(), menuof(t, 0));
         t.send(k_down);
-        EXPECT_TRUE(showsexactly(t, mainmenu(1)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 1)));
         if (pipein) {
             t.closein();
             EXPECT_EQ(t.waitexit(), 1) << t.screen();
@@ -401,15 +401,15 @@ TEST(Terminal, AWaitWhoseInputVanishedStillRedrawsOnAResizeOrAContinue) {
         o.env = faultvars({"read", "/dev/pts/", 1, "EIO"});
         o.env.push_back("FAULT_FLUSH=1");
         ptyrun t(o);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         t.send(k_down); // dropped: the program now sits in its read
         t.settle(300);
         int clears = t.clears();
         c.wake(t);
-        ASSERT_TRUE(t.waitfor("<< выполнить программу >>"));
+        ASSERT_TRUE(t.waitfor(litmark(" выполнить программу ")));
         EXPECT_GT(t.clears(), clears);
         t.send(k_down);
-        EXPECT_TRUE(showsexactly(t, mainmenu(1)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 1)));
     }
 }
 

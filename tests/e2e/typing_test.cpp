@@ -34,7 +34,7 @@ std::string frameholding(const ptyrun& t, std::string_view utf8) {
 
 // The address screen of a shop whose city line was typed as `typed`.
 std::string addressscreen(std::string_view typed) {
-    return yesno(q_shop, true) + " адрес магазина \n\tгород " + std::string(typed);
+    return yesnotaken(q_shop, true) + " адрес магазина \n\tгород " + std::string(typed);
 }
 
 const std::string tverfile = storage("\n0\nТверь\nМира\n7\n***");
@@ -104,10 +104,10 @@ TEST(Typing, EveryWordIsShownWhereItLands) {
     ASSERT_TRUE(answer(t, q_product, false) && answer(t, q_shop, false) && see(t, closing));
     EXPECT_EQ(frameholding(t, "улица"),
               addressscreen("Нижний Новгород\n\tулица Новгород\n\tномер дома 5\n"));
-    EXPECT_EQ(frameholding(t, "хлеб"), yesno(q_product, true) +
+    EXPECT_EQ(frameholding(t, "хлеб"), yesnotaken(q_product, true) +
                                            "\nнаименование хлеб 25.5 1 2\nцена 25.5\n"
                                            " день  1\n месяц 2\n год  2005 молоко\n");
-    EXPECT_EQ(frameholding(t, "молоко"), yesno(q_product, true) +
+    EXPECT_EQ(frameholding(t, "молоко"), yesnotaken(q_product, true) +
                                              "\nнаименование молоко\nцена 40 2 2 2005\n"
                                              " день  2\n месяц 2\n год  2005\n");
     t.send(" ");
@@ -217,12 +217,15 @@ TEST(Typing, EscAtEveryQuestionOfTheDataEntryLeavesTheFilesAsTheyWere) {
         // One line, then the pause after the item, and the main menu.
         ASSERT_TRUE(see(t, pausetext));
         t.settle();
-        std::string moved = before.ends_with("\n") ? "" : "\n"; // off a word half typed
+        // Off a question's answer, where the cursor stands, or off a word half typed.
+        bool atanswer =
+            before.size() > 6 && before.find("\x1b[", before.size() - 6) != std::string::npos;
+        std::string moved = before.ends_with("\n") ? "" : atanswer ? "\n\r" : "\n";
         EXPECT_EQ(fromconsole(t, t.screen()),
                   before + moved + std::string(c.nofile ? cancelledbare : cancelled) + "\n" +
                       std::string(pausetext));
         t.send(" ");
-        ASSERT_TRUE(showsexactly(t, mainmenu(0)));
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0)));
         EXPECT_EQ(t.readfile("db.dat.bak"), bak);
         if (c.nofile) {
             EXPECT_EQ(t.listdir(), std::vector<std::string>{"db.dat.bak"});
@@ -259,7 +262,7 @@ TEST(Typing, EscInTheProductMenuWritesNoReportAndAtTheViewerQuestionIsANo) {
         t.writefile("out.dat", "old");
         ASSERT_TRUE(choose(t, 1) && pastpause(t) && see(t, productmenutitle));
         t.send(k_esc);
-        ASSERT_TRUE(showsexactly(t, mainmenu(0))); // at once, with no pause
+        ASSERT_TRUE(showsexactly(t, menuof(t, 0))); // at once, with no pause
         EXPECT_EQ(t.readfile("out.dat"), "old");
         EXPECT_EQ(t.output().find(q_view), std::string::npos);
         EXPECT_EQ(t.listdir(), (std::vector<std::string>{"db.dat", "out.dat"}));
@@ -276,10 +279,10 @@ TEST(Typing, EscInTheProductMenuWritesNoReportAndAtTheViewerQuestionIsANo) {
         t.send(k_esc);
         ASSERT_TRUE(see(t, pausetext));
         t.settle();
-        EXPECT_EQ(t.screen(), yesno(q_view, true) + "\n\n\n" + std::string(pausetext));
+        EXPECT_EQ(t.screen(), yesnotaken(q_view, true) + "\n\n\n" + std::string(pausetext));
         EXPECT_EQ(t.readfile("out.dat"), storage(oneshopbread));
         t.send(" ");
-        EXPECT_TRUE(showsexactly(t, mainmenu(0)));
+        EXPECT_TRUE(showsexactly(t, menuof(t, 0)));
     }
 }
 

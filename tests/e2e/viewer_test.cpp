@@ -41,7 +41,7 @@ TEST(Viewer, BreaksItsRunAtSpacesAtTheTerminalsWidth) {
         ptyrun t(o);
         ASSERT_TRUE(toviewer(t));
         std::string screen = t.screen();
-        std::string head = yesno(q_view, true) + std::string(earlier);
+        std::string head = yesnotaken(q_view, true) + std::string(earlier);
         std::string tail = "\n\n\n" + std::string(pausetext);
         ASSERT_TRUE(screen.starts_with(head) && screen.ends_with(tail)) << screen;
         std::vector<std::string> lines =

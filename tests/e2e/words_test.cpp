@@ -44,7 +44,7 @@ TEST(ProductLabel, AColonInANameKeepsItsItemWhole) {
     t.settle();
     // Three items, the chosen one marked, and no help text under them.
     EXPECT_EQ(t.screen(),
-              "выберите товар\n\n\t\t<<молоко.свежее>>\n\t\t  молоко\n\t\t  молоко.свежее");
+              listscreen(productmenutitle, {"молоко.свежее", "молоко", "молоко.свежее"}, 0));
     t.send(k_enter);
     ASSERT_TRUE(viewreport(t));
     // The whole name is the product: both of its offers count, the other name does not.

@@ -11,7 +11,7 @@
 // terminal of unknown height and one of nine rows show the same.
 TEST(MainMenuScreen, EachItemMarkedInTurn) {
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(slistscreen(menutitle(), menuitems(), i, 0), storage(mainmenu(i))) << i;
-        EXPECT_EQ(slistscreen(menutitle(), menuitems(), i, 9), storage(mainmenu(i))) << i;
+        EXPECT_EQ(slistscreen(menutitle(), menuitems(), i, 0), storage(plainmenu(i))) << i;
+        EXPECT_EQ(slistscreen(menutitle(), menuitems(), i, 9), storage(plainmenu(i))) << i;
     }
 }

@@ -85,6 +85,11 @@ class winerun {
     // The terminal's encoding, as an iconv name ("UTF-8", "IBM866", ...).
     const std::string& charmap() const { return charmap_; }
 
+    // As ptyrun's: the console's width, and the marks in reverse video, which the screen's text
+    // leaves out.
+    int width() const { return 80; }
+    bool lit() const { return true; }
+
   private:
     bool pump(int ms); // takes what the terminal has within ms; false on timeout or the run's end
     bool keymode(int ms); // waits for Wine's console to take keys from the terminal

@@ -253,7 +253,8 @@ void pageresize(pager& p, const pageview& v, const pagesink& out) {
 }
 
 std::string pagemarker(std::uint64_t first, std::uint64_t last, std::uint64_t count, int cols) {
-    std::string m(" строки "_w);
+    std::string m;
+    m += " строки "_w;
     m += std::to_string(first) + "-" + std::to_string(last);
     m += " из "_w;
     m += std::to_string(count);

@@ -332,7 +332,8 @@ bool holdsbytes(const char* name) {
 // Whether to fill db.dat. At a terminal a db.dat with content says under the question where
 // that content goes; through a pipe the screen stays as scripts know it.
 bool askfill() {
-    std::string question("файл существует, хотите приступить к его заполнению?"_w);
+    std::string question;
+    question += "файл существует, хотите приступить к его заполнению?"_w;
     if (keyboard() && holdsbytes(dbname))
         question += "\n файл будет заполнен заново, а прежнее содержимое сохранится в db.dat.bak"_w;
     return ask(question);
@@ -345,7 +346,8 @@ bool keepfinished(const filling& fill) {
     if (fill.shops == 0)
         return false;
     dropwords(); // the shop being typed is dropped, and what was left of its line with it
-    std::string question("сохранить уже введённые магазины ("_w);
+    std::string question;
+    question += "сохранить уже введённые магазины ("_w;
     question.append(std::to_string(fill.shops)).append(")?");
     return sshowq(question) == 1;
 }

@@ -176,7 +176,8 @@ template <u8lit L> inline constexpr auto held1251 = conv1251<L>();
 } // namespace textdetail
 
 // "текст"_w: the Windows-1251 bytes of a UTF-8 literal, converted at compile time. The view
-// points into static storage and is followed by a NUL.
+// points into static storage and is followed by a NUL. clang 14 crashes on a std::string
+// declared straight from one (`std::string s("…"_w);`): append it, or name the view first.
 template <textdetail::u8lit L> consteval std::string_view operator""_w() {
     return {textdetail::held1251<L>.data(), textdetail::held1251<L>.size() - 1};
 }

@@ -146,10 +146,11 @@ TEST(Selector, TooLowATerminalStillShowsTheMark) {
     std::string items = goods(30, true);
     std::string mark = "<<";
     mark += "товар18>>"_w;
+    const std::string_view help = " справка"_w;
     for (int rows : {1, 2, 3, 5, 6, 7}) {
         std::string screen = slistscreen("T", items, 17, rows);
         EXPECT_NE(screen.find(mark), std::string::npos) << rows;
-        EXPECT_EQ(screen.find(" справка"_w) != std::string::npos, rows >= 6) << rows;
+        EXPECT_EQ(screen.find(help) != std::string::npos, rows >= 6) << rows;
         EXPECT_EQ(screen.starts_with("T\n"), rows >= 2) << rows;
         EXPECT_EQ(splitlines(screen).size(), static_cast<std::size_t>(rows)) << rows;
     }

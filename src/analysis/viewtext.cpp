@@ -148,7 +148,13 @@ std::uint64_t viewpiece(bytewindow& w, std::uint64_t at, int cols, std::string* 
     }
     // One pass per word, as a stream read loop runs: a pass that finds only whitespace up to the
     // end still writes its space, and a word that runs to the very end ends the text with it.
+    // Words the bytes already hold one space apart are copied as one run.
     std::size_t col = 0;
+    std::uint64_t runfrom = 0, runto = 0; // bytes to copy as they stand, not yet copied
+    auto flush = [&] {
+        copyout(w, runfrom, runto, out);
+        runfrom = runto;
+    };
     for (std::uint64_t p = at;;) {
         std::uint64_t q = 0, end = 0;
         int after = 0; // the byte after the word, -1 at the end
@@ -161,20 +167,36 @@ std::uint64_t viewpiece(bytewindow& w, std::uint64_t at, int cols, std::string* 
         std::size_t need = 1 + static_cast<std::size_t>(end - q);
         bool breaks = width > 0 ? col + need > width : col + need > most;
         if (col > 0 && (breaks || cut)) {
+            flush();
             if (out && width > 0)
                 out->push_back('\n');
             return p;
         }
-        if (out)
-            out->push_back(' ');
         if (cut) { // a word longer than a piece: the first rows of it, the space among them
+            flush();
+            if (out)
+                out->push_back(' ');
             copyout(w, q, end - 1, out);
             return end - 1;
         }
-        copyout(w, q, end, out);
+        if (runfrom < runto && q == runto + 1 && w.at(runto) == ' ') {
+            runto = end; // the space and the word, as the bytes hold them
+        } else {
+            flush();
+            if (q > 0 && w.at(q - 1) == ' ') {
+                runfrom = q - 1;
+            } else {
+                if (out)
+                    out->push_back(' ');
+                runfrom = q;
+            }
+            runto = end;
+        }
         col += need;
-        if (end == q || after < 0)
+        if (end == q || after < 0) {
+            flush();
             return last; // the final space, or a word that runs to the end
+        }
         p = end;
     }
 }

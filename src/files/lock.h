@@ -31,3 +31,7 @@ lockstate lockfile(filelock& l, const char* name);
 
 // Lets the lock go, if `l` holds one.
 void unlockfile(filelock& l);
+
+inline filelock::~filelock() {
+    unlockfile(*this);
+}

@@ -55,10 +55,6 @@ bool stillthere(int fd, const char* name) {
 
 } // namespace
 
-filelock::~filelock() {
-    unlockfile(*this);
-}
-
 lockstate lockfile(filelock& l, const char* name) {
     for (int i = 0; i < tries; ++i) {
         // O_NONBLOCK: a FIFO put in the file's place must not hang the open.

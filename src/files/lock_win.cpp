@@ -31,10 +31,6 @@ HANDLE openlock(const std::wstring& w, bool make) {
 
 } // namespace
 
-filelock::~filelock() {
-    unlockfile(*this);
-}
-
 lockstate lockfile(filelock& l, const char* name) {
     std::wstring w = widename(std::string(name) + ".lock");
     for (int i = 0; i < tries; ++i) {

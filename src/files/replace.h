@@ -33,9 +33,10 @@ fault heldnow(const std::string& target);
 // so that a link planted later changes nothing of them.
 bool replaceable(std::string& target, bool ownname, fileperms& found);
 
-// Whether the program's own file `name` could be replaced or made as a name now: what stands
-// there may be replaced, or nothing does and the directory takes a new file.
-bool makeable(const std::string& name);
+// Whether there is room for the file `name`: something stands under the name already, or its
+// directory takes a new file. (On Windows a folder's access list is not judged here: the
+// temporary file's creation tells.)
+bool roomfor(const std::string& name);
 
 // Creates a temporary file of a fresh name beside `target`, puts its name in `temp` and
 // returns its handle; -1 when it cannot be made.

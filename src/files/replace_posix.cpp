@@ -83,11 +83,7 @@ bool replaceable(std::string& target, bool ownname, fileperms& found) {
     return true;
 }
 
-bool makeable(const std::string& name) {
-    std::string at = name;
-    fileperms ignored;
-    if (!replaceable(at, true, ignored))
-        return false;
+bool roomfor(const std::string& name) {
     struct stat st;
     return lstat(name.c_str(), &st) == 0 ||
            faccessat(AT_FDCWD, dirof(name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;

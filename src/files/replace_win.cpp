@@ -104,11 +104,8 @@ bool replaceable(std::string& target, bool ownname, fileperms& found) {
     return true;
 }
 
-// A folder's access list is not judged here: the temporary file's creation tells.
-bool makeable(const std::string& name) {
-    std::string at = name;
-    fileperms ignored;
-    return replaceable(at, true, ignored);
+bool roomfor(const std::string&) {
+    return true;
 }
 
 int tempbeside(const std::string& target, std::string& temp) {

@@ -13,6 +13,14 @@
 
 namespace {
 
+// Whether the program's own file `name` could be replaced or made as a name now: what stands
+// there may be replaced, or nothing does and the directory takes a new file.
+bool makeable(const std::string& name) {
+    std::string at = name;
+    fileperms ignored;
+    return replaceable(at, true, ignored) && roomfor(name);
+}
+
 constexpr std::size_t batch = 64 * 1024;
 constexpr std::size_t piece = 64 * 1024; // what a backup copy reads at a time
 
